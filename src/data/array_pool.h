@@ -1,0 +1,42 @@
+// Growable arrays by kind, held by the index of their first element, never by address.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "plot/plot_state.h"
+
+enum PoolKind : int32_t {
+    PoolKindSpare = 0,          // 4-byte elements, nothing copied on growth; not used
+    PrimitiveJournal = 1,       // int32, contents kept on growth
+    ObservationColumns = 2,     // two columns of doubles (times, magnitudes), both kept
+    VertexScratch = 3,          // one Vertex each, nothing copied on growth
+};
+
+struct Vertex {
+    float x, y;
+};
+
+// Returns the kind's first index after making room for `count` elements per column; `secondColumn`
+// receives first + capacity (column 2 of kind 2). Growth moves the array: indices held before a
+// request that grew the kind are stale.
+PoolIndex RequestArray(int32_t count, int32_t kind, PoolIndex& secondColumn);
+
+// The element at `index` of the 4-byte and of the 8-byte index space.
+int32_t* PoolInt32(PoolIndex index);
+double* PoolDouble(PoolIndex index);
+Vertex* PoolVertex(PoolIndex index);
+
+// Capacity of a kind, for tests and benchmarks.
+int32_t PoolCapacity(int32_t kind);
+
+// The heap behind the pool. Replaceable so that the failure path (the program stops with a
+// message) can be tested; nullptr restores malloc/free.
+struct PoolAllocator {
+    void* (*allocate)(std::size_t bytes);
+    void (*release)(void* block);
+};
+void SetPoolAllocator(const PoolAllocator* allocator);
+
+// Forgets every block (without freeing) so that a test can start from an empty pool.
+void ResetPoolForTests();

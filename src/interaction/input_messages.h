@@ -1,0 +1,19 @@
+// The input share of the window procedure. Each backend turns its own events into these calls,
+// with Windows virtual-key codes and the client-area pixel position (rows counted from the top).
+#pragma once
+
+#include <cstdint>
+
+extern int32_t buttonState;
+
+constexpr int KeyShift = 16;
+constexpr int KeyCapsLock = 20;
+constexpr int KeyF1 = 112;
+
+void HandleKeyDown(int virtualKey);  // F1 ends the process at once with status 0
+void HandleKeyUp(int virtualKey);
+void HandleTypedChar(unsigned characterCode);  // the low byte is taken
+void HandleTimerTick();
+void HandlePointerMove(unsigned pixelX, unsigned pixelY);
+// `state` is ButtonLeftDown, ButtonLeftUp, ButtonRightDown or ButtonRightUp.
+void HandleButton(int32_t state, unsigned pixelX, unsigned pixelY);

@@ -1,0 +1,30 @@
+// The command line: an optional band option ("Filter=B") and the star name.
+#pragma once
+
+#include "plot/plot_state.h"
+
+constexpr int TitleTextSize = 128;
+
+// Window title and window-class name. Holds "Quillstar88" at start, the star name after
+// ParseCommandLine and the title (or a message) after FinishStartup.
+extern char titleText[TitleTextSize];
+
+constexpr int BandSlotCount = 32;
+constexpr int BandSlotSize = 7;
+
+// 32 slots of 7 bytes, slot 0 the title's name of the visual band, then "Vis.", the visual band's
+// code as the data files write it.
+struct BandTableLayout {
+    char slots[BandSlotCount][BandSlotSize];
+    char visualCode[5];
+};
+extern const BandTableLayout BandTable;
+
+struct ParseOutcome {
+    int32_t status;    // 1 accepted, 0 band option incomplete, -1 band not in the table
+    int32_t bandSlot;  // 0 (also the visual band) or the slot 1..31 where the band was found
+};
+
+// Splits `commandLine` in place (the strtok rule over blank and comma) and fills the file prefix,
+// the band name and the window size in `state`, and the star name in `title`.
+ParseOutcome ParseCommandLine(PlotState& state, char* commandLine, char* title);

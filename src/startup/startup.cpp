@@ -1,0 +1,42 @@
+#include "startup/startup.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "data/observation_loader.h"
+
+namespace {
+
+const char UnlistedBandMessage[] = "Please, give a known filter, \"Filter=B\" for instance !";
+const char MissingBandMessage[] = "Please, give a filter, \"Filter=Visual\" for instance !";
+
+// Appends `text` to `title`, cutting it at the end of the title buffer.
+void AppendToTitle(char* title, const char* text) {
+    std::size_t used = std::strlen(title);
+    std::snprintf(title + used, TitleTextSize - used, "%s", text);
+}
+
+}  // namespace
+
+void FinishStartup(PlotState& state, const ParseOutcome& outcome, char* title) {
+    int32_t loaded = LoadObservations(state);
+    if (outcome.status == -1) {
+        std::snprintf(title, TitleTextSize, "%s", UnlistedBandMessage);
+    } else if (outcome.status == 0) {
+        std::snprintf(title, TitleTextSize, "%s", MissingBandMessage);
+    } else if (loaded == 0) {
+        char starName[TitleTextSize];
+        std::snprintf(starName, sizeof starName, "%s", title);
+        title[0] = '\0';
+        AppendToTitle(title, "Please, create at least the file ");
+        AppendToTitle(title, starName);
+        AppendToTitle(title, "_1 !");
+    } else {
+        AppendToTitle(title, " _ AAVSO data processed by TGAQ ");
+        AppendToTitle(title, "[Tolvan GASKE] _ X axis in UniversalTime");
+        if (state.bandName[0] != '\0') {
+            AppendToTitle(title, " _ Filter = ");
+            AppendToTitle(title, outcome.bandSlot == 0 ? BandTable.slots[0] : state.bandName);
+        }
+    }
+}
