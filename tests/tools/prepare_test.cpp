@@ -1,0 +1,203 @@
+// lumicurve-prepare on the real exports: what each numbered file holds, the Band column rule, the
+// refusal to overwrite, and the reports on bad input.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "prepare/band_column.h"
+#include "tool_run.h"
+
+namespace {
+
+const std::string Prepare = LUMICURVE_PREPARE;
+const std::string Fixtures = LUMICURVE_FIXTURES;
+const std::string Examples = LUMICURVE_EXAMPLES;
+
+std::string Fixture(const std::string& name) { return Fixtures + "/" + name; }
+
+// The fifth field split at every comma: the viewer's own reading of the Band column.
+std::string FifthFieldAtEveryComma(const std::string& line) {
+    std::size_t start = 0;
+    for (int commas = 0; commas < 4; ++commas) {
+        start = line.find(',', start);
+        if (start == std::string::npos) return "<none>";
+        ++start;
+    }
+    return line.substr(start, line.find(',', start) - start);
+}
+
+struct BandColumnCase {
+    const char* name;
+    const char* line;
+    bool found;
+    const char* band;
+};
+
+TEST(BandColumn, TakesTheFifthFieldOfALine) {
+    const BandColumnCase cases[] = {
+        {"modern export", "2455409.941,0.4,,,Vis.,CKB,,3,11,SA (1968),,,,Z,,,,alf Ori,AAVSO,STD,,,,\n", true, "Vis."},
+        {"quoted comments after the band",
+         "2455411.5,0.5,0.01,,V,XYZ,,,,,\"a, b, c\",,,V,,,,alf Ori,AAVSO,STD,,,,\n", true, "V"},
+        {"crlf line end", "2455411.5,0.5,,,TG\r\n", true, "TG"},
+        {"band is the last field, no line end", "2455411.5,0.5,,,B", true, "B"},
+        {"quoted comma before the band", "2455411.5,\"0,5\",,,V,XYZ\n", true, "V"},
+        {"doubled quote inside quotes", "2455411.5,\"\"\"0,5\"\"\",,,R,XYZ\n", true, "R"},
+        {"empty band field", "2455411.5,0.5,,,,XYZ\n", true, ""},
+        {"four fields", "2455411.5,0.5,,V\n", false, ""},
+        {"blank separated", "2455411.5 0.5 0.01 x V\n", false, ""},
+        {"empty line", "\n", false, ""},
+    };
+    for (const BandColumnCase& c : cases) {
+        bool found = !c.found;
+        std::string_view band = BandColumn(c.line, found);
+        EXPECT_EQ(found, c.found) << c.name;
+        EXPECT_EQ(std::string(band), c.band) << c.name;
+    }
+}
+
+// The viewer counts every comma; the two readings part only on a quoted comma before the Band
+// column, and a real export has none: JD, Magnitude, Uncertainty and HQuncertainty are numbers.
+TEST(BandColumn, AgreesWithTheViewersReadingOnEveryLineOfTheRealExports) {
+    for (const char* name : {"TUMi_1995-2017.csv", "alfOri_2010-2026.csv", "alfOri_2023.csv",
+                             "SSCyg_1963-1981_headerless.csv"}) {
+        std::vector<std::string> lines = SplitLines(ReadText(Fixture(name)));
+        ASSERT_GT(lines.size(), 100u) << name;
+        int differing = 0;
+        for (const std::string& line : lines) {
+            bool found = false;
+            std::string band(BandColumn(line, found));
+            differing += (found ? band : "<none>") != FifthFieldAtEveryComma(line) ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0) << name;
+    }
+}
+
+struct SplitCase {
+    const char* exportName;
+    std::vector<std::string> bands;
+    bool header;
+    std::vector<int> observations;  // per band, counted with Python's csv module on the fixture
+};
+
+// Each further file holds the header (when the export has one) and exactly the lines of its band,
+// in the export's order; STAR_1 is the export byte for byte.
+TEST(Prepare, SplitsTheRealExportsByTheirBandColumn) {
+    const SplitCase cases[] = {
+        {"TUMi_1995-2017.csv", {"V", "Vis.", "TG", "N/A", "CR"}, true, {1547, 7307, 503, 5, 1}},
+        {"alfOri_2023.csv", {"Vis.", "B", "MA"}, true, {166, 5, 2}},
+        {"alfOri_2010-2026.csv", {"U", "TB"}, true, {23, 371}},
+        {"SSCyg_1963-1981_headerless.csv", {"V", "Green-Vis.", "U"}, false, {74, 6, 66}},
+    };
+    for (const SplitCase& c : cases) {
+        ScratchDirectory dir;
+        std::vector<std::string> words{Prepare, Fixture(c.exportName), "Star"};
+        words.insert(words.end(), c.bands.begin(), c.bands.end());
+        RunResult run = RunProgram(dir.path(), words);
+        ASSERT_EQ(run.exitStatus, 0) << c.exportName << "\n" << run.err;
+        std::string whole = ReadText(Fixture(c.exportName));
+        EXPECT_EQ(ReadText(dir / "Star_1"), whole) << c.exportName;
+        std::vector<std::string> exportLines = SplitLines(whole);
+        for (std::size_t k = 0; k < c.bands.size(); ++k) {
+            std::string name = "Star_" + std::to_string(k + 2);
+            std::vector<std::string> lines = SplitLines(ReadText(dir / name));
+            std::size_t first = c.header ? 1 : 0;
+            ASSERT_EQ(lines.size(), first + c.observations[k]) << c.exportName << " " << c.bands[k];
+            if (c.header) {
+                EXPECT_EQ(lines[0], exportLines[0]) << name;
+            }
+            std::vector<std::string> expected;
+            for (std::size_t i = first; i < exportLines.size(); ++i) {
+                if (FifthFieldAtEveryComma(exportLines[i]) == c.bands[k]) expected.push_back(exportLines[i]);
+            }
+            EXPECT_EQ(std::vector<std::string>(lines.begin() + first, lines.end()), expected) << name;
+            std::string said = name + ": " + std::to_string(lines.size()) + " line";
+            EXPECT_NE(run.out.find(said), std::string::npos) << run.out;
+        }
+        EXPECT_FALSE(FileExists(dir / ("Star_" + std::to_string(c.bands.size() + 2))));
+        EXPECT_EQ(run.err, "") << c.exportName;
+    }
+}
+
+// The bundled two-series star is what the program writes from its first file.
+TEST(Prepare, WritesTheBundledTwoSeriesStar) {
+    ScratchDirectory dir;
+    RunResult run = RunProgram(dir.path(), {Prepare, Examples + "/T_UMi_1", "T_UMi", "V"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(ReadText(dir / "T_UMi_1"), ReadText(Examples + "/T_UMi_1"));
+    EXPECT_EQ(ReadText(dir / "T_UMi_2"), ReadText(Examples + "/T_UMi_2"));
+}
+
+TEST(Prepare, WarnsOfABandWithNoLineAndStillKeepsTheNumbering) {
+    ScratchDirectory dir;
+    // "v" is not "V": the Band column is compared exactly, as the viewer compares it.
+    RunResult run = RunProgram(dir.path(), {Prepare, Fixture("alfOri_2023.csv"), "Star", "v", "Z", "B"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_NE(run.err.find("warning: no line of " + Fixture("alfOri_2023.csv") + " has the band \"v\""),
+              std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("has the band \"Z\""), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("\"B\";"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("\"Vis.\" 166"), std::string::npos) << "the bands present are listed: " << run.err;
+    EXPECT_EQ(SplitLines(ReadText(dir / "Star_2")).size(), 1u);
+    EXPECT_EQ(SplitLines(ReadText(dir / "Star_3")).size(), 1u);
+    EXPECT_EQ(SplitLines(ReadText(dir / "Star_4")).size(), 6u);
+}
+
+TEST(Prepare, RefusesToOverwriteWithoutForce) {
+    ScratchDirectory dir;
+    WriteText(dir / "Star_3", "mine\n");
+    RunResult refused = RunProgram(dir.path(), {Prepare, Fixture("alfOri_2023.csv"), "Star", "V", "B"});
+    EXPECT_NE(refused.exitStatus, 0);
+    EXPECT_NE(refused.err.find("Star_3 exists"), std::string::npos) << refused.err;
+    EXPECT_FALSE(FileExists(dir / "Star_1")) << "nothing is written when one file is refused";
+    EXPECT_EQ(ReadText(dir / "Star_3"), "mine\n");
+
+    RunResult forced = RunProgram(dir.path(), {Prepare, "--force", Fixture("alfOri_2023.csv"), "Star", "V", "B"});
+    ASSERT_EQ(forced.exitStatus, 0) << forced.err;
+    EXPECT_EQ(SplitLines(ReadText(dir / "Star_3")).size(), 6u);
+}
+
+// The viewer reads numbered files up to the first missing one, so an old file right after the
+// last one written would be drawn as one more series.
+TEST(Prepare, WarnsOfAnOldFileTheViewerWouldReadNext) {
+    ScratchDirectory dir;
+    WriteText(dir / "Star_3", "2459945.520,0.3,,,Vis.\n");
+    RunResult run = RunProgram(dir.path(), {Prepare, Fixture("alfOri_2023.csv"), "Star", "V"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_NE(run.err.find("Star_3 exists from before; the viewer will draw it as series 3"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadText(dir / "Star_3"), "2459945.520,0.3,,,Vis.\n");
+}
+
+struct BadCall {
+    const char* name;
+    std::vector<std::string> arguments;
+    int exitStatus;
+    const char* message;
+};
+
+TEST(Prepare, ReportsBadCallsAndWritesNothing) {
+    const std::string real = Fixture("alfOri_2023.csv");
+    const BadCall cases[] = {
+        {"no arguments", {}, 2, "an export file and a star name are needed"},
+        {"no star", {real}, 2, "an export file and a star name are needed"},
+        {"unknown option", {"--overwrite", real, "Star"}, 2, "unknown option --overwrite"},
+        {"star with a blank", {real, "T UMi"}, 2, "cannot be given to the viewer"},
+        {"star with a comma", {real, "T,UMi"}, 2, "cannot be given to the viewer"},
+        {"empty star", {real, ""}, 2, "cannot be given to the viewer"},
+        {"missing export", {"no-such-export.csv", "Star", "V"}, 1,
+         "cannot read the export no-such-export.csv: No such file or directory"},
+        {"export is a directory", {".", "Star"}, 1, "cannot read the export .: it is a directory"},
+    };
+    for (const BadCall& c : cases) {
+        ScratchDirectory dir;
+        std::vector<std::string> words{Prepare};
+        words.insert(words.end(), c.arguments.begin(), c.arguments.end());
+        RunResult run = RunProgram(dir.path(), words);
+        EXPECT_EQ(run.exitStatus, c.exitStatus) << c.name;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_FALSE(FileExists(dir / "Star_1")) << c.name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+// The Linux viewer in a private X server (Xvfb) against lumicurve-snapshot: the window's first
+// picture and the snapshot at the same client size are the same, pixel for pixel (both are drawn
+// by Mesa's llvmpipe, so no tolerance is allowed). The grabs are kept in the build folder.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tool_run.h"
+
+namespace {
+
+const std::string Viewer = LUMICURVE_VIEWER;
+const std::string Snapshot = LUMICURVE_SNAPSHOT;
+const std::string Prepare = LUMICURVE_PREPARE;
+const std::string Fixtures = LUMICURVE_FIXTURES;
+const std::string Examples = LUMICURVE_EXAMPLES;
+const std::string Screens = LUMICURVE_SCREENS;
+
+pid_t Start(const std::string& directory, const std::vector<std::string>& words, const std::string& display,
+            int keepOpen = -1) {
+    pid_t child = fork();
+    if (child == 0) {
+        if (chdir(directory.c_str()) != 0) _exit(126);
+        if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+        std::vector<char*> argv;
+        for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        for (int fd = 3; fd < 256; ++fd) {
+            if (fd != keepOpen) close(fd);
+        }
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    return child;
+}
+
+void Stop(pid_t child) {
+    if (child <= 0) return;
+    kill(child, SIGTERM);
+    waitpid(child, nullptr, 0);
+}
+
+// A private X server for the test binary; it tells its display number through a pipe.
+class PrivateXServer {
+public:
+    PrivateXServer() {
+        int channel[2];
+        if (pipe(channel) != 0) return;
+        server_ = Start("/", {"Xvfb", "-displayfd", std::to_string(channel[1]), "-screen", "0", "1280x1024x24",
+                              "-nolisten", "tcp", "-noreset"}, "", channel[1]);
+        close(channel[1]);
+        char number[16] = {};
+        ssize_t got = read(channel[0], number, sizeof number - 1);
+        close(channel[0]);
+        if (got > 0) display_ = ":" + std::string(number, std::strcspn(number, "\n"));
+    }
+    ~PrivateXServer() { Stop(server_); }
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t server_ = -1;
+    std::string display_;
+};
+
+PrivateXServer& Server() {
+    static PrivateXServer server;
+    return server;
+}
+
+std::string FirstWord(const std::string& text) { return text.substr(0, text.find_first_of(" \n")); }
+
+int ShellValue(const std::string& text, const std::string& name) {
+    std::size_t at = text.find(name + "=");
+    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + name.size() + 1);
+}
+
+int DifferingPixels(const Picture& a, const Picture& b) {
+    if (a.width != b.width || a.height != b.height) return -1;
+    int differing = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) differing += a.pixels[i] == b.pixels[i] ? 0 : 1;
+    return differing;
+}
+
+struct ViewerPicture {
+    Picture grab;
+    Picture snapshot;
+    int differing = -1;
+};
+
+// Opens the viewer on `commandLine` in `directory`, waits for its window (named by `title`),
+// snapshots the same command line at the window's client size and grabs the window until the
+// grab equals the snapshot or 100 grabs have been taken (the first paint follows the map).
+ViewerPicture OpenAndCompare(const std::string& directory, const std::vector<std::string>& commandLine,
+                             const std::string& title, const std::string& keepAs) {
+    ViewerPicture result;
+    const std::string display = "DISPLAY=" + Server().display();
+    std::vector<std::string> words{Viewer};
+    words.insert(words.end(), commandLine.begin(), commandLine.end());
+    pid_t viewer = Start(directory, words, Server().display());
+    RunResult found = RunProgram(directory, {"timeout", "30", "xdotool", "search", "--sync", "--onlyvisible", "--name", title},
+                          {display});
+    std::string window = FirstWord(found.out);
+    EXPECT_FALSE(window.empty()) << "no window titled " << title << ": " << found.err;
+    if (!window.empty()) {
+        RunResult geometry = RunProgram(directory, {"xdotool", "getwindowgeometry", "--shell", window}, {display});
+        int width = ShellValue(geometry.out, "WIDTH"), height = ShellValue(geometry.out, "HEIGHT");
+        std::vector<std::string> snap{Snapshot, "--size", std::to_string(width) + "x" + std::to_string(height),
+                                      "--output", Screens + "/" + keepAs + "-snapshot.png"};
+        snap.insert(snap.end(), commandLine.begin(), commandLine.end());
+        RunResult snapped = RunProgram(directory, snap);
+        EXPECT_EQ(snapped.exitStatus, 0) << snapped.err;
+        result.snapshot = ReadPng(Screens + "/" + keepAs + "-snapshot.png");
+        const std::string grabPath = Screens + "/" + keepAs + "-viewer.ppm";
+        for (int attempt = 0; attempt < 100 && result.differing != 0; ++attempt) {
+            if (attempt > 0) usleep(100000);
+            RunProgram(directory, {"import", "-window", window, "-depth", "8", "ppm:" + grabPath}, {display});
+            result.grab = ReadPpm(grabPath);
+            result.differing = DifferingPixels(result.grab, result.snapshot);
+        }
+        RunProgram(directory, {"convert", grabPath, Screens + "/" + keepAs + "-viewer.png"});
+    }
+    Stop(viewer);
+    return result;
+}
+
+class ViewerMatchesSnapshot : public testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(Screens);
+        ASSERT_FALSE(Server().display().empty()) << "Xvfb did not start";
+        for (const char* name : {"Quillstar88_1", "T_UMi_1", "T_UMi_2"}) CopyFile(Examples + "/" + name, dir / name);
+    }
+    ScratchDirectory dir;
+};
+
+TEST_F(ViewerMatchesSnapshot, OnTheBundledTwoSeriesStar) {
+    ViewerPicture seen = OpenAndCompare(dir.path(), {"Filter=Visual", "T_UMi"}, "^T_UMi _ AAVSO", "t_umi");
+    ASSERT_GT(seen.grab.width, 0);
+    EXPECT_EQ(seen.differing, 0) << "pixels that differ between the window and the snapshot of "
+                                 << seen.grab.width << "x" << seen.grab.height;
+    EXPECT_GT(CountPixels(seen.grab, SeriesColour(1)), 500);
+    EXPECT_GT(CountPixels(seen.grab, SeriesColour(2)), 200);
+}
+
+TEST_F(ViewerMatchesSnapshot, OnTheDefaultStar) {
+    ViewerPicture seen = OpenAndCompare(dir.path(), {}, "^Quillstar88 _ AAVSO", "quillstar88");
+    ASSERT_GT(seen.grab.width, 0);
+    EXPECT_EQ(seen.differing, 0);
+    EXPECT_GT(CountPixels(seen.grab, SeriesColour(1)), 300);
+}
+
+// The viewer opened on the band splitter's output draws each band as its own series colour.
+TEST_F(ViewerMatchesSnapshot, OnAPreparedStarWithEachBandInItsSeriesColour) {
+    RunResult prepared = RunProgram(dir.path(), {Prepare, Fixtures + "/TUMi_1995-2017.csv", "TUMi", "TG", "B"});
+    ASSERT_EQ(prepared.exitStatus, 0) << prepared.err;
+    ViewerPicture seen = OpenAndCompare(dir.path(), {"Filter=V", "TUMi"}, "^TUMi _ AAVSO", "tumi-prepared");
+    ASSERT_GT(seen.grab.width, 0);
+    EXPECT_EQ(seen.differing, 0);
+    for (int series = 1; series <= 3; ++series) {
+        EXPECT_GT(CountPixels(seen.grab, SeriesColour(series)), 100) << "series " << series;
+    }
+    EXPECT_EQ(CountPixels(seen.grab, SeriesColour(4)), 0);
+    // T UMi is red: the B file (series 3) lies below the V band (series 1).
+    EXPECT_GT(MeanRow(seen.grab, SeriesColour(3)), MeanRow(seen.grab, SeriesColour(1)) + 20);
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// lumicurve-snapshot: writes the first scene the viewer shows as a PNG file, without a display.
+//
+// How it works: the command line after the options is the viewer's own. It goes through the
+// viewer's start-up (StartProgram), so the same files are loaded and the same title is composed;
+// a title that is one of the start-up messages ends the program with that message. Otherwise an
+// offscreen Mesa context stands in for the window: the window core's create, first size and paint
+// handlers run on it exactly as they do for the viewer's window, and the colour buffer is saved.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "snapshot/offscreen.h"
+#include "snapshot/png_file.h"
+#include "startup/command_line.h"
+#include "window/platform.h"
+#include "window/window_core.h"
+
+namespace {
+
+const char ProgramName[] = "lumicurve-snapshot";
+const char Usage[] =
+    "usage: lumicurve-snapshot --output FILE.png [--size WIDTHxHEIGHT] [COMMAND LINE...]\n"
+    "  Writes the first picture the viewer shows for COMMAND LINE (for instance \"Filter=V SS_Cyg\",\n"
+    "  or nothing for the default star) at the given client size, 796x558 unless told.\n";
+
+// The client area of the Windows programs at their first size.
+constexpr int DefaultWidth = 796;
+constexpr int DefaultHeight = 558;
+// Below 2 pixels the pixel-to-PlotUnits factor 4095 / (size - 1) is not finite.
+constexpr int MinimumSide = 2;
+constexpr int MaximumSide = 16384;
+
+struct SnapshotRequest {
+    std::string output;
+    int width = DefaultWidth;
+    int height = DefaultHeight;
+    std::string commandLine;
+};
+
+bool ParseSide(const std::string& text, int& side) {
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    side = std::atoi(text.c_str());
+    return side >= MinimumSide && side <= MaximumSide;
+}
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+    std::size_t cross = text.find('x');
+    return cross != std::string::npos && ParseSide(text.substr(0, cross), width) &&
+           ParseSide(text.substr(cross + 1), height);
+}
+
+// Takes "--name VALUE" or "--name=VALUE"; returns false when the option has no value.
+bool TakeValue(int argc, char** argv, int& i, const std::string& name, std::string& value) {
+    std::string arg = argv[i];
+    if (arg.size() > name.size() && arg.compare(0, name.size() + 1, name + "=") == 0) {
+        value = arg.substr(name.size() + 1);
+        return true;
+    }
+    if (i + 1 >= argc) return false;
+    value = argv[++i];
+    return true;
+}
+
+bool IsOption(const std::string& arg, const std::string& name) {
+    return arg == name || arg.compare(0, name.size() + 1, name + "=") == 0;
+}
+
+// Options come first; the first other word (or everything after "--") begins the viewer's
+// command line, whose words are joined with blanks as the viewer's own entry point joins them.
+bool ParseArguments(int argc, char** argv, SnapshotRequest& request, std::string& error) {
+    int i = 1;
+    for (; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string value;
+        if (arg == "--") {
+            ++i;
+            break;
+        } else if (IsOption(arg, "--output")) {
+            if (!TakeValue(argc, argv, i, "--output", value) || value.empty()) {
+                error = "--output needs a file name";
+                return false;
+            }
+            request.output = value;
+        } else if (IsOption(arg, "--size")) {
+            if (!TakeValue(argc, argv, i, "--size", value) || !ParseSize(value, request.width, request.height)) {
+                error = "--size needs WIDTHxHEIGHT, each from 2 to 16384 pixels, for instance 796x558";
+                return false;
+            }
+        } else if (arg.compare(0, 2, "--") == 0) {
+            error = "unknown option " + arg;
+            return false;
+        } else {
+            break;
+        }
+    }
+    for (; i < argc; ++i) {
+        if (!request.commandLine.empty()) request.commandLine += ' ';
+        request.commandLine += argv[i];
+    }
+    if (request.output.empty()) {
+        error = "--output FILE.png is required";
+        return false;
+    }
+    return true;
+}
+
+// The three start-up messages all begin so; a complete title begins with the star name, a single
+// word of the command line, which can hold neither a comma nor a blank.
+bool IsStartupMessage(const char* title) {
+    return std::strncmp(title, "Please, ", 8) == 0;
+}
+
+}  // namespace
+
+// The window system operations of the core. The first scene needs no timer, and the one paint
+// below is the one the viewer's window receives when it is first shown. The pbuffer is read back
+// directly, so presenting has nothing to swap.
+void RequestRepaint() {}
+void StartTimer(int) {}
+void StopTimer() {}
+void PresentFrame() {}
+
+int main(int argc, char** argv) {
+    SnapshotRequest request;
+    std::string error;
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+    if (!ParseArguments(argc, argv, request, error)) {
+        std::fprintf(stderr, "%s: %s\n%s", ProgramName, error.c_str(), Usage);
+        return 2;
+    }
+
+    StartProgram(request.commandLine.data());
+    if (IsStartupMessage(titleText)) {
+        std::fprintf(stderr, "%s: %s\n", ProgramName, titleText);
+        return 1;
+    }
+
+    OffscreenTarget target;
+    if (!OpenOffscreen(target, request.width, request.height, error)) {
+        std::fprintf(stderr, "%s: no offscreen OpenGL context: %s\n", ProgramName, error.c_str());
+        CloseOffscreen(target);
+        return 3;
+    }
+    HandleCreate();
+    HandleSize(false, request.width, request.height);
+    PaintWindow();
+    bool written = WritePng(request.output, ReadFrame(target), request.width, request.height, error);
+    CloseOffscreen(target);
+    if (!written) {
+        std::fprintf(stderr, "%s: %s\n", ProgramName, error.c_str());
+        return 3;
+    }
+    std::printf("%s: wrote %s (%dx%d): %s\n", ProgramName, request.output.c_str(), request.width, request.height,
+                titleText);
+    return 0;
+}
