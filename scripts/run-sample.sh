@@ -8,6 +8,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/linux"
 star=(Filter=Visual T_UMi)
 
+# On a fresh machine (as root) this first installs what the build needs.
+bash "$root/scripts/install-deps.sh"
+
 build_targets() {
     if [ ! -f "$build/build.ninja" ]; then
         cmake --preset linux -S "$root" >/dev/null
