@@ -12,6 +12,12 @@ extern PoolIndex journalBase;
 
 constexpr unsigned SceneList = 1;
 
+// Inside the scene list, leave out a colour, line-width or stipple call that sets what the list has
+// already set (on by default). Turned off, every primitive makes all of its calls; what is drawn is
+// the same either way. Nothing else may set colour, width or stippling while the scene list is open:
+// the primitives know only what they set themselves.
+extern bool skipRepeatedStateCalls;
+
 void DrawPolyline(const Vertex* points, int32_t count, const DrawStyle& style);
 void FillPolygon(const Vertex* points, int32_t count, const DrawStyle& style);
 void DrawCrosses(const Vertex* centres, int32_t count, const DrawStyle& style);
