@@ -1,9 +1,142 @@
-// Placeholder entry point until the window lands: runs the start-up.
+// Lumicurve for Windows: the entry point, the window procedure and the WGL context.
+//
+// WinMain parses the command line and loads the data before any window exists, so that the window
+// class and the window can carry the composed title. CreateWindowExA sends WM_CREATE (pixel format,
+// rendering context, font lists) and then the first WM_SIZE, which fixes the PlotUnits scale and
+// builds the first scene; ShowWindow and UpdateWindow paint it. From then on the message loop hands
+// every message to WindowProc, which only translates: lifecycle messages go to the platform-neutral
+// handlers of window_core, input messages to those of input_messages.h.
 #include <windows.h>
 
+#include "interaction/input_messages.h"
+#include "interaction/interaction_events.h"
+#include "plot/plot_state.h"
+#include "startup/command_line.h"
+#include "window/platform.h"
 #include "window/window_core.h"
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
+namespace {
+
+constexpr UINT_PTR TimerId = 1;
+
+HWND windowHandle = nullptr;
+HDC deviceContext = nullptr;
+HGLRC renderContext = nullptr;
+
+static_assert(sizeof(PIXELFORMATDESCRIPTOR) == 40, "the pixel-format descriptor is 40 bytes");
+
+void CreateRenderContext(HWND window) {
+    windowHandle = window;
+    deviceContext = GetDC(window);
+    PIXELFORMATDESCRIPTOR format = {};
+    format.nSize = sizeof format;
+    format.nVersion = 1;
+    format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;  // 0x25
+    format.iPixelType = PFD_TYPE_RGBA;
+    format.cColorBits = 24;
+    format.cDepthBits = 32;
+    format.iLayerType = PFD_MAIN_PLANE;
+    SetPixelFormat(deviceContext, ChoosePixelFormat(deviceContext, &format), &format);
+    renderContext = wglCreateContext(deviceContext);
+    wglMakeCurrent(deviceContext, renderContext);
+}
+
+void Paint(HWND window) {
+    PAINTSTRUCT paint;
+    BeginPaint(window, &paint);
+    PaintWindow();
+    EndPaint(window, &paint);
+}
+
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const unsigned pixelX = LOWORD(lParam);
+    const unsigned pixelY = HIWORD(lParam);
+    switch (message) {
+    case WM_CREATE:
+        CreateRenderContext(window);
+        HandleCreate();
+        return 0;
+    case WM_DESTROY:
+        KillTimer(window, TimerId);
+        PostQuitMessage(0);
+        return 0;
+    case WM_SIZE:
+        if (wParam == SIZE_MINIMIZED) {
+            HandleSize(true, 0, 0);
+            break;
+        }
+        HandleSize(false, LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    case WM_PAINT:
+        Paint(window);
+        break;
+    case WM_KEYDOWN:
+        HandleKeyDown(static_cast<int>(wParam));
+        break;
+    case WM_KEYUP:
+        HandleKeyUp(static_cast<int>(wParam));
+        break;
+    case WM_CHAR:
+        HandleTypedChar(static_cast<unsigned>(wParam));
+        return 0;
+    case WM_TIMER:
+        HandleTimerTick();
+        return 0;
+    case WM_MOUSEMOVE:
+        HandlePointerMove(pixelX, pixelY);
+        return 0;
+    case WM_LBUTTONDOWN:
+        HandleButton(ButtonLeftDown, pixelX, pixelY);
+        return 0;
+    case WM_LBUTTONUP:
+        HandleButton(ButtonLeftUp, pixelX, pixelY);
+        return 0;
+    case WM_RBUTTONDOWN:
+        HandleButton(ButtonRightDown, pixelX, pixelY);
+        return 0;
+    case WM_RBUTTONUP:
+        HandleButton(ButtonRightUp, pixelX, pixelY);
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void RegisterWindowClass(HINSTANCE instance) {
+    WNDCLASSA windowClass = {};
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    windowClass.lpszClassName = titleText;
+    RegisterClassA(&windowClass);
+}
+
+}  // namespace
+
+void RequestRepaint() { InvalidateRect(windowHandle, nullptr, FALSE); }
+
+void StartTimer(int periodMs) { SetTimer(windowHandle, TimerId, static_cast<UINT>(periodMs), nullptr); }
+
+void StopTimer() { KillTimer(windowHandle, TimerId); }
+
+void PresentFrame() { SwapBuffers(deviceContext); }
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand) {
     StartProgram(commandLine);
-    return 0;
+    if (!previousInstance) RegisterWindowClass(instance);
+    HWND window = CreateWindowExA(0, titleText, titleText, WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, plotState.windowWidth, plotState.windowHeight,
+                                  nullptr, nullptr, instance, nullptr);
+    ShowWindow(window, showCommand);
+    UpdateWindow(window);
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) != 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return static_cast<int>(message.wParam);
 }

@@ -1,0 +1,415 @@
+#include "harness.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <png.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace e2e {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+bool Before(Clock::time_point deadline) { return Clock::now() < deadline; }
+
+Clock::time_point After(double seconds) {
+    return Clock::now() + std::chrono::milliseconds(static_cast<long>(seconds * 1000));
+}
+
+// Windows come and go under the harness's feet (a program that ends, wine's helper windows):
+// a request on a window that is gone must not end the test process.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+// Xvfb picks a free display itself (-displayfd) and reports its number when it accepts clients.
+struct XServer {
+    pid_t pid = -1;
+    Display* display = nullptr;
+
+    XServer() {
+        int channel[2];
+        if (pipe(channel) != 0) throw std::runtime_error("pipe failed");
+        pid = fork();
+        if (pid == 0) {
+            close(channel[0]);
+            std::string fd = std::to_string(channel[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                   "-noreset", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(channel[1]);
+        char number[32] = {};
+        ssize_t got = read(channel[0], number, sizeof number - 1);
+        close(channel[0]);
+        if (got <= 0) throw std::runtime_error("Xvfb did not start");
+        std::string name = ":" + std::string(number, static_cast<std::size_t>(got));
+        while (!name.empty() && (name.back() == '\n' || name.back() == ' ')) name.pop_back();
+        setenv("DISPLAY", name.c_str(), 1);
+        display = XOpenDisplay(name.c_str());
+        if (display == nullptr) throw std::runtime_error("cannot open " + name);
+        XSetErrorHandler(IgnoreXError);
+    }
+    ~XServer() {
+        if (display != nullptr) XCloseDisplay(display);
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+std::string ReadTextProperty(Display* display, Window window, Atom property, Atom type) {
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    std::string text;
+    if (XGetWindowProperty(display, window, property, 0, 1024, False, type, &actualType, &format, &count, &remaining,
+                           &data) == Success && data != nullptr) {
+        if (format == 8) text.assign(reinterpret_cast<char*>(data), count);
+        XFree(data);
+    }
+    return text;
+}
+
+// The program's window: the one viewable top-level window of some size (wine adds 1 x 1 helpers).
+Window FindProgramWindow(Display* display) {
+    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(display, root, &root, &parent, &children, &count) == 0) return 0;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes) == 0) continue;
+        if (attributes.map_state == IsViewable && attributes.width > 50 && attributes.height > 50) found = children[i];
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
+std::vector<std::string> SplitAtBlanks(const std::string& commandLine) {
+    std::vector<std::string> words;
+    std::istringstream stream(commandLine);
+    for (std::string word; stream >> word;) words.push_back(word);
+    return words;
+}
+
+void FakeKey(Display* display, unsigned long keysym, bool press) {
+    KeyCode code = XKeysymToKeycode(display, static_cast<KeySym>(keysym));
+    XTestFakeKeyEvent(display, code, press ? True : False, CurrentTime);
+    XSync(display, False);
+}
+
+unsigned long KeysymOf(char character) {
+    if (character == '+') return XK_plus;
+    if (character == '-') return XK_minus;
+    return static_cast<unsigned long>(static_cast<unsigned char>(character));
+}
+
+}  // namespace
+
+bool operator==(const Rgb& a, const Rgb& b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
+
+bool Near(const Rgb& a, const Rgb& b, int tolerance) {
+    return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
+           std::abs(a.blue - b.blue) <= tolerance;
+}
+
+std::string Describe(const Rgb& colour) {
+    return "rgb(" + std::to_string(colour.red) + "," + std::to_string(colour.green) + "," + std::to_string(colour.blue) + ")";
+}
+
+Rgb FromFloats(const float colour[3]) {
+    auto channel = [](float value) { return static_cast<int>(std::lround(value * 255.0f)); };
+    return Rgb{channel(colour[0]), channel(colour[1]), channel(colour[2])};
+}
+
+bool operator==(const Image& a, const Image& b) {
+    if (a.width != b.width || a.height != b.height) return false;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i)
+        if (!(a.pixels[i] == b.pixels[i])) return false;
+    return true;
+}
+
+bool SavePng(const Image& image, const std::string& path) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    bool written = false;
+    if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        std::vector<png_byte> row(static_cast<std::size_t>(image.width) * 3);
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                Rgb pixel = image.At(x, y);
+                row[static_cast<std::size_t>(x) * 3] = static_cast<png_byte>(pixel.red);
+                row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<png_byte>(pixel.green);
+                row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<png_byte>(pixel.blue);
+            }
+            png_write_row(png, row.data());
+        }
+        png_write_end(png, nullptr);
+        written = true;
+    }
+    png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
+    std::fclose(file);
+    return written;
+}
+
+std::string OutputFolder() { return LUMICURVE_E2E_OUTPUT; }
+std::string DataFolder() { return LUMICURVE_E2E_DATA; }
+
+Display* SharedDisplay() {
+    static XServer server;
+    return server.display;
+}
+
+const TestedProgram& ProgramUnderTest() {
+    static const TestedProgram program{LUMICURVE_E2E_PROGRAM, LUMICURVE_E2E_WINE != 0,
+                                       fs::path(LUMICURVE_E2E_PROGRAM).stem().string()};
+    return program;
+}
+
+ProgramRun::ProgramRun(const std::string& runName, const std::vector<FixtureFile>& files,
+                       const std::string& commandLine)
+    : runName_(ProgramUnderTest().name + "-" + runName) {
+    Display* display = SharedDisplay();
+    fs::path folder = fs::path(OutputFolder()) / "runs" / runName_;
+    folder_ = folder.string();
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const FixtureFile& file : files) fs::copy_file(file.source, folder / file.name);
+    std::vector<std::string> words;
+    const TestedProgram& program = ProgramUnderTest();
+    if (program.underWine) words.push_back("wine");
+    words.push_back(program.path);
+    for (const std::string& word : SplitAtBlanks(commandLine)) words.push_back(word);
+    XSync(display, False);
+    pid_ = fork();
+    if (pid_ == 0) {
+        if (chdir(folder.c_str()) != 0) _exit(126);
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+}
+
+ProgramRun::~ProgramRun() {
+    if (!ended_ && pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    // The next run must not find this program's window.
+    for (auto deadline = After(10.0); Before(deadline) && FindProgramWindow(SharedDisplay()) != 0;) Pause(50);
+}
+
+bool ProgramRun::WaitForWindow(double seconds) {
+    Display* display = SharedDisplay();
+    for (auto deadline = After(seconds); Before(deadline); Pause(50)) {
+        window_ = FindProgramWindow(display);
+        if (window_ != 0) return true;
+        if (!Running()) return false;
+    }
+    return false;
+}
+
+std::string ProgramRun::Title() const {
+    Display* display = SharedDisplay();
+    Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    std::string title = ReadTextProperty(display, window_, XInternAtom(display, "_NET_WM_NAME", False), utf8);
+    if (title.empty()) title = ReadTextProperty(display, window_, XA_WM_NAME, XA_STRING);
+    return title;
+}
+
+std::pair<int, int> ProgramRun::ClientSize() const {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(SharedDisplay(), window_, &attributes);
+    return {attributes.width, attributes.height};
+}
+
+Image ProgramRun::Screenshot() const {
+    Display* display = SharedDisplay();
+    Image image;
+    auto [width, height] = ClientSize();
+    Window root = DefaultRootWindow(display), child = 0;
+    int left = 0, top = 0;
+    XTranslateCoordinates(display, window_, root, 0, 0, &left, &top, &child);
+    // From the root window: what is on the screen, whichever child window wine draws into.
+    XImage* grab = XGetImage(display, root, left, top, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                             AllPlanes, ZPixmap);
+    if (grab == nullptr) return image;
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            unsigned long pixel = XGetPixel(grab, x, y);
+            image.pixels[static_cast<std::size_t>(y) * width + x] =
+                Rgb{static_cast<int>((pixel & grab->red_mask) >> 16), static_cast<int>((pixel & grab->green_mask) >> 8),
+                    static_cast<int>(pixel & grab->blue_mask)};
+        }
+    XDestroyImage(grab);
+    return image;
+}
+
+void ProgramRun::Save(const Image& image, const std::string& label) const {
+    fs::path folder = fs::path(OutputFolder()) / "screenshots";
+    fs::create_directories(folder);
+    SavePng(image, (folder / (runName_ + "-" + label + ".png")).string());
+}
+
+Image ProgramRun::WaitForPaint(const std::string& label, double seconds) {
+    const Rgb black{};
+    Image previous;
+    Image latest;
+    for (auto deadline = After(seconds); Before(deadline); Pause(150)) {
+        latest = Screenshot();
+        if (latest.width < 2 || latest.height < 2) continue;
+        bool painted = !(latest.At(0, 0) == black) && !(latest.At(latest.width - 1, 0) == black) &&
+                       !(latest.At(0, latest.height - 1) == black) &&
+                       !(latest.At(latest.width - 1, latest.height - 1) == black);
+        if (painted && latest == previous) break;
+        previous = latest;
+    }
+    Save(latest, label);
+    return latest;
+}
+
+Image ProgramRun::WaitForChange(const Image& before, const std::string& label, double seconds) {
+    Image previous;
+    Image latest;
+    for (auto deadline = After(seconds); Before(deadline); Pause(150)) {
+        latest = Screenshot();
+        if (!(latest == before) && latest == previous) break;
+        previous = latest;
+    }
+    Save(latest, label);
+    return latest;
+}
+
+void ProgramRun::Focus() {
+    Display* display = SharedDisplay();
+    XRaiseWindow(display, window_);
+    XSetInputFocus(display, window_, RevertToParent, CurrentTime);
+    XSync(display, False);
+    Pause(200);
+}
+
+void ProgramRun::Type(const std::string& text) {
+    for (char character : text) {
+        PressKey(KeysymOf(character));
+        ReleaseKey(KeysymOf(character));
+    }
+}
+
+void ProgramRun::PressKey(unsigned long keysym) { FakeKey(SharedDisplay(), keysym, true); }
+void ProgramRun::ReleaseKey(unsigned long keysym) { FakeKey(SharedDisplay(), keysym, false); }
+
+void ProgramRun::MovePointer(int x, int y) {
+    Display* display = SharedDisplay();
+    Window child = 0;
+    int rootX = 0, rootY = 0;
+    XTranslateCoordinates(display, window_, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, CurrentTime);
+    XSync(display, False);
+}
+
+void ProgramRun::PressButton(unsigned button) {
+    XTestFakeButtonEvent(SharedDisplay(), button, True, CurrentTime);
+    XSync(SharedDisplay(), False);
+}
+
+void ProgramRun::ReleaseButton(unsigned button) {
+    XTestFakeButtonEvent(SharedDisplay(), button, False, CurrentTime);
+    XSync(SharedDisplay(), False);
+}
+
+bool ProgramRun::Resize(int width, int height, double seconds) {
+    XResizeWindow(SharedDisplay(), window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(SharedDisplay(), False);
+    for (auto deadline = After(seconds); Before(deadline); Pause(50))
+        if (ClientSize() == std::make_pair(width, height)) return true;
+    return false;
+}
+
+void ProgramRun::SetWmState(long state) {
+    Display* display = SharedDisplay();
+    Atom wmState = XInternAtom(display, "WM_STATE", False);
+    long data[2] = {state, static_cast<long>(None)};
+    XChangeProperty(display, window_, wmState, wmState, 32, PropModeReplace, reinterpret_cast<unsigned char*>(data), 2);
+    XSync(display, False);
+}
+
+// The state first, while the window is still mapped: wine takes a WM_STATE change of a mapped
+// window as the window manager's minimise or restore.
+void ProgramRun::Minimise() {
+    SetWmState(IconicState);
+    Pause(300);
+    XUnmapWindow(SharedDisplay(), window_);
+    XSync(SharedDisplay(), False);
+}
+
+void ProgramRun::Restore() {
+    XMapWindow(SharedDisplay(), window_);
+    XSync(SharedDisplay(), False);
+    Pause(300);
+    SetWmState(NormalState);
+}
+
+bool ProgramRun::Shown() const {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(SharedDisplay(), window_, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
+void ProgramRun::Close() {
+    Display* display = SharedDisplay();
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window_;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window_, False, NoEventMask, &event);
+    XSync(display, False);
+}
+
+bool ProgramRun::Running() {
+    if (ended_) return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        ended_ = true;
+        exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return !ended_;
+}
+
+int ProgramRun::WaitForExit(double seconds) {
+    for (auto deadline = After(seconds); Before(deadline); Pause(50))
+        if (!Running()) return exitStatus_;
+    return -1;
+}
+
+}  // namespace e2e
