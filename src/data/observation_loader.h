@@ -11,3 +11,12 @@ int32_t LoadObservations(PlotState& state);
 
 // Whether the first series is to be reversed, by the given ordering rule.
 bool ShouldReverseFirstSeries(FirstSeriesOrder rule, bool bandChosen, double firstTime, double lastTime);
+
+// Reads a number from the start of the field [begin, end) as the C scan format "%lf" reads that
+// text; false when "%lf" would not scan it. Plain decimal text (sign, digits, point, exponent) is
+// read correctly rounded without sscanf, which is what glibc's "%lf" gives bit for bit; every other
+// form (blanks ahead, "inf", "nan", hexadecimal, an exponent mark without digits) is left to sscanf
+// itself. mingw-w64's "%lf" is not always correctly rounded (one unit in the last place off for
+// some decimals of nine or more digits), so the Windows programs store the correctly rounded value
+// there, and all three programs hold the same numbers.
+bool ScanNumber(const char* begin, const char* end, double& value);

@@ -1,0 +1,135 @@
+// Both index spaces have origin 0: index i of the 4-byte space is the element at byte address
+// i * 4, and of the 8-byte space the element at i * 8. The heap returns blocks aligned to at least
+// 8 bytes, so a block's first element always has an index, and an index stays valid for as long as
+// its block lives.
+#include "data/array_pool.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+static_assert(sizeof(Vertex) == 8, "a Vertex is one element of the 8-byte index space");
+
+namespace {
+
+struct KindRule {
+    std::size_t elementSize;
+    int32_t columns;
+    bool keepsContents;
+};
+
+// Indexed by kind number.
+constexpr KindRule KindRules[] = {
+    {4, 1, false},  // PoolKindSpare
+    {4, 1, true},   // PrimitiveJournal
+    {8, 2, true},   // ObservationColumns
+    {8, 1, false},  // VertexScratch
+};
+constexpr int32_t KindCount = sizeof KindRules / sizeof KindRules[0];
+constexpr int32_t GrowthMargin = 32;
+
+struct KindState {
+    char* block;
+    PoolIndex first;
+    int32_t capacity;
+};
+
+KindState kinds[KindCount];
+
+void* HeapAllocate(std::size_t bytes) {
+    return std::malloc(bytes);
+}
+void HeapRelease(void* block) {
+    std::free(block);
+}
+constexpr PoolAllocator HeapAllocator = {HeapAllocate, HeapRelease};
+const PoolAllocator* allocator = &HeapAllocator;
+
+[[noreturn]] void StopOutOfMemory(int32_t kind, std::int64_t elements) {
+    std::fprintf(stderr, "lumicurve: out of memory: the array pool cannot grow kind %d to %lld elements\n",
+                 static_cast<int>(kind), static_cast<long long>(elements));
+    std::exit(EXIT_FAILURE);
+}
+
+char* AddressOf(PoolIndex index, std::size_t elementSize) {
+    return reinterpret_cast<char*>(static_cast<std::uintptr_t>(index) * elementSize);
+}
+
+// Allocates a block for `capacity` elements per column plus the spare element, and returns the
+// index of the element after the spare one.
+char* AllocateBlock(int32_t kind, std::int64_t capacity, PoolIndex& first) {
+    const KindRule& rule = KindRules[kind];
+    std::int64_t elements = capacity * rule.columns + 1;
+    if (capacity > INT32_MAX || static_cast<std::uint64_t>(elements) > SIZE_MAX / rule.elementSize) {
+        StopOutOfMemory(kind, elements);
+    }
+    auto* block = static_cast<char*>(allocator->allocate(static_cast<std::size_t>(elements) * rule.elementSize));
+    auto address = reinterpret_cast<std::uintptr_t>(block);
+    if (block == nullptr || address % rule.elementSize != 0) StopOutOfMemory(kind, elements);
+    first = static_cast<PoolIndex>(address / rule.elementSize) + 1;
+    return block;
+}
+
+void CopyContents(int32_t kind, const KindState& old, PoolIndex newFirst, int32_t newCapacity) {
+    const KindRule& rule = KindRules[kind];
+    std::size_t columnBytes = static_cast<std::size_t>(old.capacity) * rule.elementSize;
+    for (int32_t column = 0; column < rule.columns; ++column) {
+        std::memcpy(AddressOf(newFirst + static_cast<PoolIndex>(column) * newCapacity, rule.elementSize),
+                    AddressOf(old.first + static_cast<PoolIndex>(column) * old.capacity, rule.elementSize),
+                    columnBytes);
+    }
+}
+
+}  // namespace
+
+PoolIndex RequestArray(int32_t count, int32_t kind, PoolIndex& secondColumn) {
+    if (kind < 0 || kind >= KindCount) {
+        secondColumn = 0;
+        return 0;
+    }
+    KindState& state = kinds[kind];
+    if (count > state.capacity) {
+        std::int64_t grown = static_cast<std::int64_t>(count) + state.capacity + GrowthMargin;
+        PoolIndex first = 0;
+        char* block = AllocateBlock(kind, grown, first);
+        if (state.capacity != 0) {
+            if (KindRules[kind].keepsContents) CopyContents(kind, state, first, static_cast<int32_t>(grown));
+            allocator->release(state.block);
+        }
+        state = KindState{block, first, static_cast<int32_t>(grown)};
+    }
+    secondColumn = state.first + state.capacity;
+    return state.first;
+}
+
+int32_t* PoolInt32(PoolIndex index) {
+    return reinterpret_cast<int32_t*>(AddressOf(index, sizeof(int32_t)));
+}
+
+double* PoolDouble(PoolIndex index) {
+    return reinterpret_cast<double*>(AddressOf(index, sizeof(double)));
+}
+
+Vertex* PoolVertex(PoolIndex index) {
+    return reinterpret_cast<Vertex*>(AddressOf(index, sizeof(Vertex)));
+}
+
+int32_t PoolCapacity(int32_t kind) {
+    return kind >= 0 && kind < KindCount ? kinds[kind].capacity : 0;
+}
+
+void SetPoolAllocator(const PoolAllocator* replacement) {
+    allocator = replacement != nullptr ? replacement : &HeapAllocator;
+}
+
+void ResetPoolForTests() {
+    // Forgotten blocks are kept on a list, not freed: an index that a test still holds keeps
+    // addressing memory, and leak checkers see the blocks as still owned.
+    static auto* forgottenBlocks = new std::vector<char*>;  // never destroyed, like the pool itself
+    for (KindState& state : kinds) {
+        if (state.block != nullptr) forgottenBlocks->push_back(state.block);
+        state = KindState{nullptr, 0, 0};
+    }
+}

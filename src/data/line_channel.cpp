@@ -1,0 +1,211 @@
+// The line channel reads through a block buffer of its own rather than one fgets per line: a file
+// is read in large blocks and cut into lines in memory, which is what makes loading a million
+// observations fast. Each read still hands back exactly what fgets with a 257-byte buffer on a
+// text-mode stream would: at most 256 characters, ending after the first newline, so a longer line
+// comes back in pieces.
+//
+// Every stream is read as bytes and translated here as the Windows C runtime's text mode
+// translates it, so that all three programs read a file alike: a carriage return directly before
+// a line feed is dropped (also across block boundaries), a lone carriage return is an ordinary
+// character, and a Ctrl-Z (0x1A) ends the input. A NUL byte is an ordinary character too: the
+// length of a read is the number of bytes taken, not the string length, so a line that begins with
+// NUL cannot pass for the end of input.
+#include "data/line_channel.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr const char* ModeStrings[2] = {"rb", "w"};
+constexpr int TabWidth = 8;
+constexpr char EndOfFileMark = 0x1A;
+constexpr std::size_t BlockSize = 1 << 16;
+
+std::FILE* channelStream = nullptr;
+char channelBuffer[ChannelBufferSize];
+
+// The bytes read ahead from channelStream, already translated: [blockStart, blockEnd) of `block`.
+char block[BlockSize];
+std::size_t blockStart = 0;
+std::size_t blockEnd = 0;
+bool inputEnded = false;      // end of file, a read error or a Ctrl-Z: nothing more will come
+bool carriageReturnHeld = false;  // the last byte read was CR; whether it is dropped depends on the next
+bool lineContinues = false;
+
+void ForgetReadAhead() {
+    blockStart = blockEnd = 0;
+    inputEnded = false;
+    carriageReturnHeld = false;
+    lineContinues = false;
+}
+
+// Reads raw bytes into `out`. Standard input is read a line at a time so that an interactive reader
+// gets each line as soon as it is typed; a file is read a block at a time.
+std::size_t ReadRaw(char* out, std::size_t room) {
+    if (channelStream != stdin) return std::fread(out, 1, room, channelStream);
+    std::size_t n = 0;
+    while (n < room) {
+        int c = std::getc(stdin);
+        if (c == EOF) break;
+        out[n++] = static_cast<char>(c);
+        if (c == '\n') break;
+    }
+    return n;
+}
+
+// Appends the next raw bytes to the read-ahead, translated as text mode does. Returns false when
+// nothing more can come.
+bool Refill() {
+    if (inputEnded || channelStream == nullptr) return false;
+    if (blockStart > 0) {
+        std::memmove(block, block + blockStart, blockEnd - blockStart);
+        blockEnd -= blockStart;
+        blockStart = 0;
+    }
+    std::size_t start = blockEnd;
+    if (carriageReturnHeld) block[blockEnd++] = '\r';
+    std::size_t got = ReadRaw(block + blockEnd, BlockSize - blockEnd);
+    std::size_t rawEnd = blockEnd + got;
+    if (got == 0) inputEnded = true;
+
+    // Ctrl-Z ends the input where it stands.
+    if (const void* mark = std::memchr(block + start, EndOfFileMark, rawEnd - start)) {
+        rawEnd = static_cast<std::size_t>(static_cast<const char*>(mark) - block);
+        inputEnded = true;
+    }
+    // Each CR directly before an LF is dropped; a CR that ends the bytes read waits for the next
+    // block unless the input has ended.
+    carriageReturnHeld = false;
+    std::size_t out = start;
+    std::size_t in = start;
+    for (;;) {
+        const void* found = std::memchr(block + in, '\r', rawEnd - in);
+        std::size_t stop = found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - block) : rawEnd;
+        if (out != in) std::memmove(block + out, block + in, stop - in);
+        out += stop - in;
+        if (found == nullptr) break;
+        in = stop + 1;
+        if (in == rawEnd) {
+            if (inputEnded) block[out++] = '\r';
+            else carriageReturnHeld = true;
+            break;
+        }
+        if (block[in] != '\n') block[out++] = '\r';
+    }
+    blockEnd = out;
+    return true;
+}
+
+// Makes sure that the read-ahead holds a whole read: a newline within the first ChannelReadSize
+// bytes, ChannelReadSize bytes, or everything up to the end of the input.
+void FillForOneRead() {
+    while (blockEnd - blockStart < static_cast<std::size_t>(ChannelReadSize) &&
+           std::memchr(block + blockStart, '\n', blockEnd - blockStart) == nullptr) {
+        if (!Refill()) return;
+    }
+}
+
+bool MoreInputFollows() {
+    while (blockStart == blockEnd) {
+        if (!Refill()) return false;
+    }
+    return true;
+}
+
+// Copies `line` (`count` bytes) into `text` with tabs expanded to the next multiple of 8 columns and
+// at most ChannelLineColumns columns; returns the column count, which after a cut includes the
+// character or tab that did not fit.
+int32_t ExpandLine(const char* line, std::size_t count, char* text) {
+    if (count == 1) {
+        std::memcpy(text, " \n", 3);
+        return 1;
+    }
+    if (std::memchr(line, '\t', count) == nullptr) {
+        std::size_t kept = count <= ChannelLineColumns ? count : ChannelLineColumns;
+        std::memcpy(text, line, kept);
+        text[kept] = '\0';
+        return static_cast<int32_t>(count <= ChannelLineColumns ? count : ChannelLineColumns + 1);
+    }
+    int32_t column = 0;
+    int32_t written = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (line[k] == '\t') {
+            int32_t width = TabWidth - column % TabWidth;
+            column += width;
+            if (column > ChannelLineColumns) break;
+            std::memset(text + written, ' ', static_cast<std::size_t>(width));
+        } else {
+            ++column;
+            if (column > ChannelLineColumns) break;
+            text[written] = line[k];
+        }
+        written = column;
+    }
+    text[written] = '\0';
+    return column;
+}
+
+int32_t OpenChannel(const char* text, int32_t length, int32_t mode) {
+    ForgetReadAhead();
+    if (std::strcmp(text, "STDIN") == 0) {
+        channelStream = stdin;
+        return 0;
+    }
+    int32_t n = 0;
+    while (n < length && text[n] != '\0' && text[n] != ' ') {
+        if (n == ChannelBufferSize - 1) {
+            channelStream = nullptr;  // no name this long fits the buffer, nor opens
+            return 1;
+        }
+        channelBuffer[n] = text[n];
+        ++n;
+    }
+    channelBuffer[n] = '\0';
+    channelStream = std::fopen(channelBuffer, ModeStrings[mode - 1]);
+    return channelStream == nullptr ? 1 : 0;
+}
+
+void ReadLine(char* text, int32_t& length) {
+    length = 0;
+    lineContinues = false;
+    FillForOneRead();
+    std::size_t available = blockEnd - blockStart;
+    if (available == 0) return;
+    const char* line = block + blockStart;
+    std::size_t window = available < static_cast<std::size_t>(ChannelReadSize) ? available : ChannelReadSize;
+    const char* newline = static_cast<const char*>(std::memchr(line, '\n', window));
+    std::size_t count = newline != nullptr ? static_cast<std::size_t>(newline - line) + 1 : window;
+    length = ExpandLine(line, count, text);
+    blockStart += count;
+    if (newline == nullptr && count == static_cast<std::size_t>(ChannelReadSize)) lineContinues = MoreInputFollows();
+}
+
+}  // namespace
+
+int32_t LineChannel(char* text, int32_t& length, int32_t mode) {
+    switch (mode) {
+    case ChannelOpenRead:
+    case ChannelOpenWrite:
+        return OpenChannel(text, length, mode);
+    case ChannelReadLine:
+        ReadLine(text, length);
+        return 0;
+    case ChannelWriteLine:
+        if (channelStream != nullptr) std::fputs(text, channelStream);
+        return 0;
+    case ChannelClose:
+        // A read after a close finds nothing, rather than a closed stream. Standard input is
+        // left open so that "STDIN" can be taken again.
+        if (channelStream != nullptr && channelStream != stdin) std::fclose(channelStream);
+        channelStream = nullptr;
+        ForgetReadAhead();
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+bool ChannelLineContinues() {
+    return lineContinues;
+}

@@ -1,0 +1,246 @@
+#include "data/observation_loader.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "data/array_pool.h"
+#include "data/calendar.h"
+#include "data/line_channel.h"
+
+const char ReferenceDate[] = "21/08/2013";
+
+namespace {
+
+// Julian Date of 21/08/2013 at 0 h UT less 2,400,000: the first field of a line that begins with a
+// full Julian Date is the Julian Date less 2,400,000, because its first two characters are not read.
+constexpr double ReferenceJulianDay = 56525.5;
+constexpr int LineBufferSize = 260;
+constexpr int BandPatternSize = 10;
+// A line of a comma-separated export holds at least this many commas; its fifth field is the band.
+constexpr int ExportCommas = 4;
+
+struct BandPatterns {
+    char blanks[BandPatternSize];  // " B "
+    char commas[BandPatternSize];  // ",B,"
+};
+
+struct Field {
+    const char* begin;
+    const char* end;
+};
+
+void SetViewingDefaults(PlotState& state) {
+    state.animationStep = 0.002;
+    state.joinGap[0] = 0.04;
+    state.joinGap[1] = 3.0;
+    state.animationHalfWidth = -1.0;
+    state.cornerPending = 0;
+    state.animationState = AnimOff;
+    state.timerPeriod = -1;
+    state.timerShift = 3;
+    state.stepLevel = 0;
+    state.panIdle = 1;
+    state.curveColour = 4;
+    state.shiftSelect = 0;
+    state.lastToggleKey = 0;
+    state.seriesCount = 0;
+    state.seriesStart[1] = 0;
+}
+
+// The field delimiters: blank, comma and tab.
+bool IsDelimiter(char c) {
+    return c == ' ' || c == ',' || c == '\t';
+}
+
+// The next field at or after `from`, where runs of delimiters count as one; empty at the line's end.
+Field NextField(const char* from) {
+    while (IsDelimiter(*from)) ++from;
+    const char* end = from;
+    while (*end != '\0' && !IsDelimiter(*end)) ++end;
+    return Field{from, end};
+}
+
+// The fifth comma-separated field (the Band column of an export) equals the band exactly. Returns
+// false as well when the line holds fewer than five comma-separated fields.
+bool BandColumnMatches(const char* line, const char* bandName, bool& isExportLine) {
+    const char* field = line;
+    for (int commas = 0; commas < ExportCommas; ++commas) {
+        field = std::strchr(field, ',');
+        if (field == nullptr) {
+            isExportLine = false;
+            return false;
+        }
+        ++field;
+    }
+    isExportLine = true;
+    std::size_t fieldLength = std::strcspn(field, ",\n");
+    return fieldLength == std::strlen(bandName) && std::strncmp(field, bandName, fieldLength) == 0;
+}
+
+// For lines that are not comma-separated exports: the band as a whole field, between blanks or
+// between commas, after the third delimiter counted from the third character. Exactly one of the
+// two forms must occur.
+bool BandPatternMatches(const char* line, std::size_t lineLength, const BandPatterns& patterns) {
+    const char* rest = line + (lineLength < 2 ? lineLength : 2);
+    for (int delimiters = 0; delimiters < 3; ++rest) {
+        if (*rest == '\0') return false;
+        if (IsDelimiter(*rest)) ++delimiters;
+    }
+    bool blanks = std::strstr(rest, patterns.blanks) != nullptr;
+    bool commas = std::strstr(rest, patterns.commas) != nullptr;
+    return blanks != commas;
+}
+
+bool PassesBandTest(const char* line, std::size_t lineLength, const char* bandName, const BandPatterns& patterns) {
+    bool isExportLine = false;
+    bool matches = BandColumnMatches(line, bandName, isExportLine);
+    return isExportLine ? matches : BandPatternMatches(line, lineLength, patterns);
+}
+
+// Reads the time and the magnitude of an observation line; false unless both scan as finite numbers.
+bool ReadObservation(const char* line, std::size_t lineLength, double& time, double& magnitude) {
+    Field timeField = NextField(line + (lineLength < 2 ? lineLength : 2));
+    if (timeField.begin == timeField.end) return false;
+    Field magnitudeField = NextField(timeField.end);
+    if (magnitudeField.begin == magnitudeField.end) return false;
+    if (*magnitudeField.begin == '<') ++magnitudeField.begin;
+    return ScanNumber(timeField.begin, timeField.end, time) && std::isfinite(time) &&
+           ScanNumber(magnitudeField.begin, magnitudeField.end, magnitude) && std::isfinite(magnitude);
+}
+
+bool IsSkipped(const char* line, std::size_t lineLength) {
+    return line[0] == '/' || (lineLength >= 4 && line[3] == 'J');
+}
+
+// Reads the file already open on the line channel and appends its observations; `observations` is
+// the running total of the whole load.
+void ReadSeries(PlotState& state, bool filterBand, const BandPatterns& patterns, double timeShift,
+                int32_t& observations) {
+    char line[LineBufferSize];
+    int32_t length = 0;
+    bool insideLongLine = false;
+    for (;;) {
+        LineChannel(line, length, ChannelReadLine);
+        if (length == 0) return;
+        // Only the first piece of a line longer than one read is the line; the pieces after it
+        // hold the rest of its last fields and are never observations.
+        bool laterPiece = insideLongLine;
+        insideLongLine = ChannelLineContinues();
+        if (laterPiece) continue;
+
+        std::size_t lineLength = std::strlen(line);
+        if (IsSkipped(line, lineLength)) continue;
+        if (filterBand && !PassesBandTest(line, lineLength, state.bandName, patterns)) continue;
+        double time = 0, magnitude = 0;
+        if (!ReadObservation(line, lineLength, time, magnitude)) continue;
+
+        state.timeBase = RequestArray(observations + 5, ObservationColumns, state.magnitudeBase);
+        *PoolDouble(state.timeBase + observations) = time + timeShift;
+        *PoolDouble(state.magnitudeBase + observations) = magnitude;
+        ++observations;
+    }
+}
+
+void ReverseFirstSeries(const PlotState& state) {
+    double* times = PoolDouble(state.timeBase);
+    double* magnitudes = PoolDouble(state.magnitudeBase);
+    for (int32_t k = 0; k < state.pointCount / 2; ++k) {
+        int32_t mirror = state.pointCount - 1 - k;
+        std::swap(times[k], times[mirror]);
+        std::swap(magnitudes[k], magnitudes[mirror]);
+    }
+}
+
+// Plain decimal text as "%lf" reads it: an optional sign, digits with an optional point, and an
+// exponent with at least one digit. `stop` is where the scan ends; false for any other form.
+bool IsPlainDecimal(const char* begin, const char* end, const char*& stop) {
+    const char* p = begin;
+    if (p < end && (*p == '+' || *p == '-')) ++p;
+    const char* digits = p;
+    while (p < end && *p >= '0' && *p <= '9') ++p;
+    std::ptrdiff_t mantissaDigits = p - digits;
+    if (p < end && *p == '.') {
+        const char* fraction = ++p;
+        while (p < end && *p >= '0' && *p <= '9') ++p;
+        mantissaDigits += p - fraction;
+    }
+    if (mantissaDigits == 0) return false;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        const char* q = p + 1;
+        if (q < end && (*q == '+' || *q == '-')) ++q;
+        if (q == end || *q < '0' || *q > '9') return false;  // "%lf" decides how much of "12e" it takes
+        while (q < end && *q >= '0' && *q <= '9') ++q;
+        p = q;
+    }
+    if (p < end && (*p == 'x' || *p == 'X')) return false;  // "0x" begins hexadecimal
+    stop = p;
+    return true;
+}
+
+bool ScanWithSscanf(const char* begin, const char* end, double& value) {
+    char text[LineBufferSize];
+    std::size_t n = static_cast<std::size_t>(end - begin);
+    if (n >= sizeof text) n = sizeof text - 1;
+    std::memcpy(text, begin, n);
+    text[n] = '\0';
+    return std::sscanf(text, "%lf", &value) == 1;
+}
+
+}  // namespace
+
+bool ScanNumber(const char* begin, const char* end, double& value) {
+    const char* stop = nullptr;
+    if (IsPlainDecimal(begin, end, stop)) {
+        // from_chars reads a leading "-" but not a leading "+".
+        const char* from = *begin == '+' ? begin + 1 : begin;
+        std::from_chars_result result = std::from_chars(from, stop, value, std::chars_format::general);
+        if (result.ec == std::errc() && result.ptr == stop) return true;
+    }
+    return ScanWithSscanf(begin, end, value);
+}
+
+bool ShouldReverseFirstSeries(FirstSeriesOrder rule, bool bandChosen, double firstTime, double lastTime) {
+    if (rule == FirstSeriesOrder::ReverseWithoutBand) return !bandChosen;
+    return firstTime > lastTime;
+}
+
+int32_t LoadObservations(PlotState& state) {
+    SetViewingDefaults(state);
+    const double timeShift = ParseDate(ReferenceDate) - ReferenceJulianDay;
+    const bool filterBand = state.bandName[0] != '\0';
+    BandPatterns patterns{};
+    if (filterBand) {
+        std::snprintf(patterns.blanks, sizeof patterns.blanks, " %s ", state.bandName);
+        std::snprintf(patterns.commas, sizeof patterns.commas, ",%s,", state.bandName);
+    }
+
+    const std::size_t prefixLength = std::strlen(state.filePrefix);
+    int32_t observations = 0;
+    int32_t file = 1;
+    for (; file <= MaxObservationFiles; ++file) {
+        std::snprintf(state.filePrefix + prefixLength, sizeof state.filePrefix - prefixLength, "%d", file);
+        int32_t nameLength = static_cast<int32_t>(std::strlen(state.filePrefix));
+        if (LineChannel(state.filePrefix, nameLength, ChannelOpenRead) != 0) break;
+        ReadSeries(state, filterBand && file == 1, patterns, timeShift, observations);
+        int32_t unused = 0;
+        LineChannel(state.filePrefix, unused, ChannelClose);
+        state.seriesStart[file + 1] = observations;
+    }
+    state.seriesCount = file - 1;
+    if (state.seriesCount == 0) return 0;
+
+    PoolIndex unusedColumn = 0;
+    state.vertexBase = RequestArray(2 * observations + 6, VertexScratch, unusedColumn);
+    state.pointCount = state.seriesStart[2];
+    state.visibleCount = state.pointCount;
+    state.visibleFirst = 0;
+    if (state.pointCount > 0 &&
+        ShouldReverseFirstSeries(BuildFirstSeriesOrder, filterBand, *PoolDouble(state.timeBase),
+                                 *PoolDouble(state.timeBase + state.pointCount - 1))) {
+        ReverseFirstSeries(state);
+    }
+    return 1;
+}
