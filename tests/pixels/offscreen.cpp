@@ -2,8 +2,9 @@
 
 #include <GL/gl.h>
 #include <GL/osmesa.h>
-#include <png.h>
+#include "snapshot/png_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -62,26 +63,15 @@ OffscreenImage ReadOffscreenPixels() {
 
 std::string WritePng(const OffscreenImage& image, const std::string& fileName) {
     const std::string path = std::string(LUMICURVE_PIXELS_OUTPUT) + "/" + fileName;
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return {};
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    bool written = false;
-    if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        const std::size_t stride = static_cast<std::size_t>(image.width) * 3;
-        for (int row = image.height - 1; row >= 0; --row) {
-            png_write_row(png, image.rgb.data() + static_cast<std::size_t>(row) * stride);
-        }
-        png_write_end(png, nullptr);
-        written = true;
+    // GL numbers rows from the bottom; a picture file holds the top row first.
+    const std::size_t stride = static_cast<std::size_t>(image.width) * 3;
+    std::vector<unsigned char> topFirst(image.rgb.size());
+    for (int row = 0; row < image.height; ++row) {
+        std::copy_n(image.rgb.data() + static_cast<std::size_t>(image.height - 1 - row) * stride, stride,
+                    topFirst.data() + static_cast<std::size_t>(row) * stride);
     }
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return written ? path : std::string();
+    std::string error;
+    return ::WritePng(path, topFirst, image.width, image.height, error) ? path : std::string();
 }
 
 int PixelOf(double units, double span, int pixels) {
