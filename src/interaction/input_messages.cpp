@@ -1,0 +1,53 @@
+#include "interaction/input_messages.h"
+
+#include <cstdlib>
+
+#include "interaction/interaction_events.h"
+#include "window/window_core.h"
+
+int32_t buttonState = 0;
+
+namespace {
+
+void FlipShiftSelect() { plotState.shiftSelect = static_cast<char>(1 - plotState.shiftSelect); }
+
+// The pointer as the message's two unsigned 16-bit halves, rows counted from the top, mapped
+// into PlotUnits with y upwards.
+void SendPointerEvent(int32_t event, unsigned pixelX, unsigned pixelY) {
+    double x = static_cast<double>(pixelX & 0xFFFFu) * unitsPerPixelX;
+    double y = (plotState.unitWindow.top + plotState.unitWindow.bottom) -
+               static_cast<double>(pixelY & 0xFFFFu) * unitsPerPixelY;
+    HandleInteraction(plotState, event, buttonState, static_cast<float>(x), static_cast<float>(y));
+}
+
+}  // namespace
+
+void HandleKeyDown(int virtualKey) {
+    if (virtualKey == KeyF1) std::exit(0);
+    // Auto-repeat sends the same key down again: only the first one flips.
+    if ((virtualKey == KeyShift || virtualKey == KeyCapsLock) && plotState.lastToggleKey != virtualKey) {
+        plotState.lastToggleKey = static_cast<char>(virtualKey);
+        FlipShiftSelect();
+    }
+}
+
+// Shift acts while held, so its release flips back; Caps Lock latches, so its release flips nothing.
+void HandleKeyUp(int virtualKey) {
+    if (virtualKey == KeyShift) FlipShiftSelect();
+    plotState.lastToggleKey = 0;
+}
+
+void HandleTypedChar(unsigned characterCode) {
+    plotState.typedChar = static_cast<char>(characterCode & 0xFFu);
+    plotState.lastToggleKey = 0;
+    HandleInteraction(plotState, EventKey, buttonState, 0.0f, 0.0f);
+}
+
+void HandleTimerTick() { HandleInteraction(plotState, EventTimer, buttonState, 0.0f, 0.0f); }
+
+void HandlePointerMove(unsigned pixelX, unsigned pixelY) { SendPointerEvent(EventMove, pixelX, pixelY); }
+
+void HandleButton(int32_t state, unsigned pixelX, unsigned pixelY) {
+    buttonState = state;
+    SendPointerEvent(EventButton, pixelX, pixelY);
+}

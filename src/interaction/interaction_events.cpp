@@ -1,0 +1,218 @@
+#include "interaction/interaction_events.h"
+
+#include "data/array_pool.h"
+#include "interaction/view_commands.h"
+#include "window/platform.h"
+#include "window/window_core.h"
+
+GesturePoint gesturePoints[2];
+
+namespace {
+
+// Largest and smallest join gap the keys B and H start from, by shiftSelect: first series, others.
+constexpr double JoinGapMax[2] = {10.0, 60.0};
+constexpr double JoinGapMin[2] = {0.00001, 0.0001};
+
+constexpr double ZoomOutFactor = 1.25;
+constexpr double ZoomInFactor = 0.8;
+
+bool Animating(const PlotState& state) { return state.animationState != AnimOff; }
+
+bool IsRightButton(int32_t button) { return (button & 3) == 3; }
+
+// Mirrors a vertical scene coordinate within the projection, where the composition mirrors data.
+double MirrorWithinProjection(const PlotState& state, double y) {
+    return state.projection.bottom + state.projection.top - y;
+}
+
+// The entry that a mouse event writes: the first corner, or the second corner and the pan point.
+GesturePoint& CurrentGesturePoint(const PlotState& state) { return gesturePoints[state.cornerPending ? 1 : 0]; }
+
+void MapPointerToScene(PlotState& state, double x, double y) {
+    const UnitRect& p = state.projection;
+    GesturePoint& point = CurrentGesturePoint(state);
+    point.x = p.left + (x - state.unitWindow.left) * (p.right - p.left) / state.unitWindowWidth;
+    point.y = p.bottom + (y - state.unitWindow.bottom) * (p.top - p.bottom) / state.unitWindowHeight;
+}
+
+// Moves one axis of the projection so that the scene point under the pointer stays the anchor.
+void PanAxis(bool idle, double pointer, double& anchor, double& low, double& high) {
+    if (idle) anchor = pointer;
+    double d = pointer - anchor;
+    low -= d;
+    high -= d;
+}
+
+void Pan(PlotState& state, int32_t& button) {
+    const GesturePoint& point = CurrentGesturePoint(state);
+    bool idle = state.panIdle != 0;
+    PanAxis(idle, point.x, state.targetTimeMin, state.projection.left, state.projection.right);
+    PanAxis(idle, point.y, state.targetMagMin, state.projection.bottom, state.projection.top);
+    if (state.cornerPending && idle && button == ButtonRightDown) ClearCorner(state);
+    state.panIdle = button == ButtonRightUp ? 1 : 0;
+    if (button != ButtonRightUp) {
+        ShowProjection(state);
+        return;
+    }
+    // A drag only moves the projection, so its height is the window's: mirroring it within
+    // unitWindow gives the unmirrored range that CommitView expects.
+    if (state.magnitudeDown) {
+        state.projection.bottom = 2.0 * state.unitWindow.bottom - state.projection.bottom;
+        state.projection.top = 2.0 * state.unitWindow.top - state.projection.top;
+    }
+    button = 0;
+    CommitView(state);
+}
+
+void ZoomCorner(PlotState& state) {
+    if (!state.cornerPending) {
+        GesturePoint& first = gesturePoints[0];
+        // The mark keeps the point as clicked, so that the cross is drawn where the user clicked.
+        MarkCorner(state, first.x, first.y);
+        if (state.magnitudeDown) first.y = MirrorWithinProjection(state, first.y);
+        RequestRepaint();
+        return;
+    }
+    const GesturePoint& first = gesturePoints[0];
+    GesturePoint& second = gesturePoints[1];
+    if (state.magnitudeDown) second.y = MirrorWithinProjection(state, second.y);
+    state.projection.left = first.x < second.x ? first.x : second.x;
+    state.projection.right = first.x < second.x ? second.x : first.x;
+    state.projection.bottom = first.y < second.y ? first.y : second.y;
+    state.projection.top = first.y < second.y ? second.y : first.y;
+    ClearCorner(state);
+    CommitView(state);
+}
+
+void HandlePointer(PlotState& state, int32_t& button, float x, float y) {
+    MapPointerToScene(state, x, y);
+    if (IsRightButton(button))
+        Pan(state, button);
+    else
+        ZoomCorner(state);
+}
+
+void ScaleAboutCentre(double g, double& low, double& high) {
+    double m = (low + high) * 0.5;
+    low = m + g * (low - m);
+    high = m + g * (high - m);
+}
+
+void ZoomBy(PlotState& state, double g) {
+    if (Animating(state)) state.animationHalfWidth = g * state.animationHalfWidth;
+    if (state.cornerPending) ClearCorner(state);
+    ScaleAboutCentre(g, state.projection.left, state.projection.right);
+    ScaleAboutCentre(g, state.projection.bottom, state.projection.top);
+    CommitView(state);
+}
+
+// Time span of the first series; 0 when it holds no observation.
+double SeriesSpan(const PlotState& state) {
+    if (state.pointCount < 1) return 0.0;
+    const double* times = PoolDouble(state.timeBase);
+    return times[state.pointCount - 1] - times[0];
+}
+
+double DataRangeWidth(const PlotState& state) { return state.dataRange.right - state.dataRange.left; }
+
+// + and - change the step; a running sweep restarts its timer at the normal period.
+void ChangeStep(PlotState& state, int32_t levelChange, double factor) {
+    state.stepLevel += levelChange;
+    state.animationStep = factor * state.animationStep;
+    if (!Animating(state)) return;
+    state.timerPeriod = 1 << state.timerShift;
+    StopTimer();
+    StartTimer(state.timerPeriod);
+}
+
+void Recompose(PlotState& state) {
+    state.rangeMode = 3;
+    RefreshScene(state);
+}
+
+void StartAnimation(PlotState& state) {
+    if (state.pointCount < 1) return;
+    if (state.animationHalfWidth < 0.0) state.animationHalfWidth = 1.0;
+    double centre = (state.dataRange.left + state.dataRange.right) * 0.5;
+    state.animationState = AnimRunning;
+    state.targetTimeMin = centre - state.animationHalfWidth;
+    state.targetTimeMax = centre + state.animationHalfWidth;
+    AnimationStep(state);
+}
+
+void HandleKey(PlotState& state) {
+    if (state.typedChar >= 'a' && state.typedChar <= 'z') state.typedChar = static_cast<char>(state.typedChar - 32);
+    int s = state.shiftSelect != 0 ? 1 : 0;
+    switch (state.typedChar) {
+        case '+':
+            if (state.stepLevel < 5) ChangeStep(state, 1, 2.0);
+            break;
+        case '-':
+            if (state.stepLevel > -5) ChangeStep(state, -1, 0.5);
+            break;
+        case 'B':
+            if (JoinGapMax[s] > state.joinGap[s]) state.joinGap[s] = 2.0 * state.joinGap[s];
+            Recompose(state);
+            break;
+        case 'H':
+            if (state.joinGap[s] > JoinGapMin[s]) state.joinGap[s] = 0.5 * state.joinGap[s];
+            Recompose(state);
+            break;
+        case 'C':
+            state.curveColour = ((state.curveColour - 4) % 32) + 5;
+            Recompose(state);
+            break;
+        case 'K':
+            StartAnimation(state);
+            break;
+        case 'R':
+            if (!(Animating(state) && DataRangeWidth(state) > 0.24 * SeriesSpan(state))) ZoomBy(state, ZoomOutFactor);
+            break;
+        case 'Z':
+            if (!(Animating(state) && DataRangeWidth(state) < 2.6)) ZoomBy(state, ZoomInFactor);
+            break;
+        case 'S':
+            StopAnimation(state);
+            CommitView(state);
+            break;
+        default:
+            break;
+    }
+}
+
+void HandleTick(PlotState& state) {
+    if (state.pointCount < 1) return;
+    if (state.animationState == AnimRunning) {
+        state.targetTimeMin += state.animationStep;
+        state.targetTimeMax += state.animationStep;
+    } else {
+        // The end pause is over: back to the first observation, keeping the window's width.
+        const double* times = PoolDouble(state.timeBase);
+        state.targetTimeMin = times[0];
+        state.targetTimeMax = (times[0] + state.dataRange.right) - state.dataRange.left;
+    }
+    AnimationStep(state);
+}
+
+}  // namespace
+
+void HandleInteraction(PlotState& state, int32_t event, int32_t& buttonState, float x, float y) {
+    switch (event) {
+        case EventButton:
+            if (Animating(state) || buttonState == ButtonLeftDown) return;
+            HandlePointer(state, buttonState, x, y);
+            break;
+        case EventMove:
+            if (Animating(state) || state.panIdle) return;
+            HandlePointer(state, buttonState, x, y);
+            break;
+        case EventKey:
+            HandleKey(state);
+            break;
+        case EventTimer:
+            HandleTick(state);
+            break;
+        default:
+            break;
+    }
+}

@@ -1,0 +1,125 @@
+#include "star_fixture.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "data/array_pool.h"
+#include "data/observation_loader.h"
+#include "draw/primitives.h"
+#include "interaction/input_messages.h"
+#include "interaction/interaction_events.h"
+#include "support/gl_recorder.h"
+#include "support/platform_double.h"
+#include "window/window_core.h"
+
+namespace {
+
+// A file field f is stored as f - 15019.5 (the day count since 31/12/1899).
+constexpr double StoredTimeShift = 15019.5;
+
+}  // namespace
+
+std::string ObservationLine(double time, double magnitude, const char* band) {
+    char line[128];
+    std::snprintf(line, sizeof line, "24%.6f,%.4f,0.01,,%s,OBS", time + StoredTimeShift, magnitude, band);
+    return line;
+}
+
+std::vector<Observation> EvenSeries(double firstTime, double step, int count) {
+    std::vector<Observation> series;
+    for (int i = 0; i < count; ++i)
+        series.push_back({firstTime + step * i, 8.0 + 0.25 * (i % 7) + 0.125 * (i % 3)});
+    return series;
+}
+
+void ResetProgram() {
+    plotState = PlotState{};
+    ResetPoolForTests();
+    journalLength = 0;
+    sceneJournalLength = 0;
+    journalBase = 0;
+    firstSize = 1;
+    referenceWidth = referenceHeight = 0;
+    clientWidth = clientHeight = 0;
+    unitsPerPixelX = unitsPerPixelY = 0.0;
+    buttonState = 0;
+    gesturePoints[0] = gesturePoints[1] = GesturePoint{0.0, 0.0};
+    glrec::Reset();
+    ResetPlatformRecord();
+}
+
+void StarTest::SetUp() {
+    ResetProgram();
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string("lumicurve_") + info->test_suite_name() + "_" + info->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    folder = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+}
+
+void StarTest::TearDown() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+void StarTest::WriteFile(int n, const std::vector<std::string>& lines) {
+    std::ofstream file(folder / ("star_" + std::to_string(n)), std::ios::binary);
+    for (const std::string& line : lines) file << line << '\n';
+}
+
+void StarTest::WriteSeries(int n, const std::vector<Observation>& observations) {
+    std::vector<std::string> lines{"JD,Magnitude,Uncertainty,HQuncertainty,Band,Observer Code"};
+    for (const Observation& o : observations) lines.push_back(ObservationLine(o.time, o.magnitude, band.c_str()));
+    WriteFile(n, lines);
+}
+
+void StarTest::OpenProgram(int width, int height) {
+    std::string prefix = (folder / "star_").string();
+    ASSERT_LT(prefix.size() + 5, sizeof plotState.filePrefix);
+    std::strcpy(plotState.filePrefix, prefix.c_str());
+    std::strcpy(plotState.bandName, band.c_str());
+    LoadObservations(plotState);
+    HandleCreate();
+    HandleSize(false, width, height);
+}
+
+void StarTest::LoadAndOpen(const std::vector<Observation>& firstSeries, int width, int height) {
+    WriteSeries(1, firstSeries);
+    OpenProgram(width, height);
+    ASSERT_EQ(plotState.pointCount, static_cast<int32_t>(firstSeries.size()));
+}
+
+const double* StarTest::Times() const { return PoolDouble(plotState.timeBase); }
+const double* StarTest::Magnitudes() const { return PoolDouble(plotState.magnitudeBase); }
+
+double DataToScene(int axis, double value) {
+    return (value - plotState.axisOrigin[axis]) * plotState.axisScale[axis] + plotState.axisOffset[axis];
+}
+
+double SceneToData(int axis, double scene) {
+    return (scene - plotState.axisOffset[axis]) / plotState.axisScale[axis] + plotState.axisOrigin[axis];
+}
+
+double DataPerPlotUnit(int axis) { return 1.0 / std::fabs(plotState.axisScale[axis]); }
+
+void ExpectPlotStateInvariants(const char* context) {
+    const PlotState& s = plotState;
+    EXPECT_GE(s.visibleFirst, 0) << context;
+    EXPECT_LE(static_cast<int64_t>(s.visibleFirst) + s.visibleCount, s.pointCount) << context;
+    EXPECT_GE(s.visibleCount, 0) << context;
+    EXPECT_GE(s.stepLevel, -5) << context;
+    EXPECT_LE(s.stepLevel, 5) << context;
+    EXPECT_GE(s.rangeMode, 0) << context;
+    EXPECT_LE(s.rangeMode, 3) << context;
+    EXPECT_GE(s.animationState, 0) << context;
+    EXPECT_LE(s.animationState, 2) << context;
+    EXPECT_TRUE(s.shiftSelect == 0 || s.shiftSelect == 1) << context;
+    EXPECT_TRUE(s.panIdle == 0 || s.panIdle == 1) << context;
+    EXPECT_TRUE(s.cornerPending == 0 || s.cornerPending == 1) << context;
+    EXPECT_TRUE(s.magnitudeDown == 0 || s.magnitudeDown == 1) << context;
+    EXPECT_GE(journalLength, 0) << context;
+}
