@@ -1,0 +1,234 @@
+#include "plot/plot_composition.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "data/calendar.h"
+#include "draw/primitives.h"
+#include "plot/checked_truncation.h"
+
+namespace {
+
+constexpr int32_t GridColour = 4;
+constexpr int32_t OriginLineColour = 35;
+constexpr int32_t CentreMarkColour = 11;
+constexpr int32_t LabelColour = 2;
+constexpr int32_t AnimationLabelColour = 10;
+constexpr int32_t CornerColour = 6;
+constexpr int32_t LabelCapacity = sizeof(PlotState::labelText) - 1;
+constexpr float DiamondHalfWidth = 8.0f;
+
+// A sound layout puts 10 to 25 grid lines across the window, so about 75 with the window's width
+// beyond each edge; a count far above that only comes from a mapping that degenerated (a range
+// below the double's normal range), and drawing it would never end.
+constexpr double MaxGridLines = 100000.0;
+
+// The grid lines of one axis: line j (0 to count - 1) lies at (j - originLine) * spacing + offset,
+// and runs across the window from `acrossFrom` to `acrossTo`; its value starts at `firstValue`.
+struct GridSpan {
+    double offset;
+    double spacing;
+    int32_t originLine;
+    int32_t count;
+    double acrossLower, acrossUpper;
+    double acrossFrom, acrossTo;
+    double firstValue;
+};
+
+double Lower(const UnitRect& rect, int axis) { return axis == 0 ? rect.left : rect.bottom; }
+double Upper(const UnitRect& rect, int axis) { return axis == 0 ? rect.right : rect.top; }
+
+// Magnitudes grow downwards: every vertical coordinate derived from data is mirrored in the window.
+double Mirror(const PlotState& state, double y) { return (state.unitWindow.bottom + state.unitWindow.top) - y; }
+
+// False when the axis has no lines (and so no labels).
+bool MeasureGrid(const PlotState& state, int axis, GridSpan& span) {
+    int32_t lo = 0;
+    int32_t hi = 0;
+    if (!TruncateToInt32(Lower(state.unitWindow, axis), lo) || !TruncateToInt32(Upper(state.unitWindow, axis), hi))
+        return false;
+    double p = state.axisOffset[axis];
+    double s = state.tickSpacing[axis];
+    int32_t g = 0;
+    int32_t n = 0;
+    if (!TruncateToInt32((p + hi - 2.0 * lo - 1) / s, g)) return false;
+    double last = g + (2.0 * hi - p - lo - 1) / s;
+    if (!TruncateToInt32(last, n) || n < 0 || n >= MaxGridLines) return false;
+
+    span.offset = p;
+    span.spacing = s;
+    span.originLine = g;
+    span.count = n + 1;
+    span.acrossLower = Lower(state.unitWindow, 1 - axis);
+    span.acrossUpper = Upper(state.unitWindow, 1 - axis);
+    span.acrossFrom = 2 * span.acrossLower - span.acrossUpper;
+    span.acrossTo = 2 * span.acrossUpper - span.acrossLower;
+    span.firstValue = state.axisOrigin[axis] - g * state.tickStep[axis];
+    return true;
+}
+
+double LineCoordinate(const GridSpan& span, int32_t j) {
+    return (static_cast<double>(j) - span.originLine) * span.spacing + span.offset;
+}
+
+// The day number of a time grid value, when the value is a whole day (to within 0.0001) that an
+// int32 day number holds.
+bool WholeDay(double value, DayNumber& day) {
+    return TruncateToInt32(value + 0.1, day) && std::fabs(value - day) <= 0.0001;
+}
+
+Vertex At(double x, double y) { return Vertex{static_cast<float>(x), static_cast<float>(y)}; }
+
+void DrawGridAxis(PlotState& state, int axis, Vertex* vertices) {
+    GridSpan span{};
+    if (!MeasureGrid(state, axis, span)) return;
+    double value = span.firstValue;
+    for (int32_t j = 0; j < span.count; ++j, value += state.tickStep[axis]) {
+        double c = LineCoordinate(span, j);
+        if (axis == 0) {
+            vertices[0] = At(c, Mirror(state, span.acrossFrom));
+            vertices[1] = At(c, Mirror(state, span.acrossTo));
+        } else {
+            vertices[0] = At(span.acrossFrom, Mirror(state, c));
+            vertices[1] = At(span.acrossTo, Mirror(state, c));
+        }
+        state.drawStyle.useGridColour = 1;
+        DayNumber day = 0;
+        if (axis == 0 && !WholeDay(value, day)) continue;
+        if (axis == 1 && j == span.originLine) {
+            state.drawStyle.colour = OriginLineColour;
+            state.drawStyle.useGridColour = 0;
+        }
+        DrawPolyline(vertices, 2, state.drawStyle);
+    }
+}
+
+// The horizontal middle of the window over the lowest tenth of its height.
+void DrawCentreMark(PlotState& state, Vertex* vertices) {
+    const UnitRect& window = state.unitWindow;
+    state.drawStyle.colour = CentreMarkColour;
+    state.drawStyle.useGridColour = 0;
+    double x = (window.left + window.right) * 0.5;
+    vertices[0] = At(x, window.bottom);
+    vertices[1] = At(x, window.bottom + (window.top - window.bottom) * 0.1);
+    DrawPolyline(vertices, 2, state.drawStyle);
+}
+
+// Dates turned along the top, numbers upright along the left edge, one per grid line. A label is
+// cut to the 16 characters of labelText, however long its layout asks it to be.
+void DrawLabelAxis(PlotState& state, int axis, Vertex* vertices) {
+    GridSpan span{};
+    if (!MeasureGrid(state, axis, span)) return;
+    int32_t q = 0;
+    if (!TruncateToInt32(span.acrossLower + 80.0, q)) return;
+    int32_t length = state.labelLength[axis];
+    length = length < 0 ? 0 : (length > LabelCapacity ? LabelCapacity : length);
+
+    double value = span.firstValue;
+    for (int32_t j = 0; j < span.count; ++j, value += state.tickStep[axis]) {
+        double c = LineCoordinate(span, j);
+        if (axis == 0) {
+            double drop = state.labelLength[0] * 25 * static_cast<double>(state.aspectRatio);
+            vertices[2] = At(c, Mirror(state, q) - drop);
+            DayNumber day = 0;
+            if (!WholeDay(value, day)) continue;
+            FormatDate(day, state.labelText);
+        } else {
+            vertices[2] = At(q, Mirror(state, c));
+            std::snprintf(state.labelText, sizeof state.labelText, "%-16.*f", state.labelDecimals[1], value);
+        }
+        state.drawStyle.colour = state.animationState > 0 ? AnimationLabelColour : LabelColour;
+        state.drawStyle.useGridColour = 0;
+        state.drawStyle.vertical = axis == 0 ? 1 : 0;
+        DrawText(vertices[2], length, state.labelText, state.drawStyle, state.aspectRatio);
+    }
+}
+
+Vertex MapObservation(const PlotState& state, double time, double magnitude) {
+    double x = (time - state.axisOrigin[0]) * state.axisScale[0] + state.axisOffset[0];
+    double y = (magnitude - state.axisOrigin[1]) * state.axisScale[1] + state.axisOffset[1];
+    return At(x, Mirror(state, y));
+}
+
+void DrawDiamond(const Vertex& centre, const DrawStyle& style) {
+    const Vertex corners[4] = {
+        {centre.x + DiamondHalfWidth, centre.y},
+        {centre.x, centre.y + DiamondHalfWidth},
+        {centre.x - DiamondHalfWidth, centre.y},
+        {centre.x, centre.y - DiamondHalfWidth},
+    };
+    FillPolygon(corners, 4, style);
+}
+
+// Observations first to last - 1 as runs: a segment back to the previous observation when it is
+// closer in time than the join gap, a diamond where a run starts.
+void DrawRuns(PlotState& state, const double* times, const double* magnitudes, int32_t first, int32_t last,
+              double joinGap, Vertex* vertices) {
+    for (int32_t j = first; j < last; ++j) {
+        vertices[0] = MapObservation(state, times[j], magnitudes[j]);
+        if (j != first && std::fabs(times[j] - times[j - 1]) < joinGap) {
+            DrawPolyline(vertices, 2, state.drawStyle);
+        } else {
+            DrawDiamond(vertices[0], state.drawStyle);
+        }
+        vertices[1] = vertices[0];
+    }
+}
+
+// The cycle 5, 6, ..., 36, 5, ...; a mathematical modulo, so that any seed stays in the palette.
+int32_t NextSeriesColour(int32_t colour) {
+    int32_t step = (colour - 4) % 32;
+    return (step < 0 ? step + 32 : step) + 5;
+}
+
+void DrawSeries(PlotState& state, const double* times, const double* magnitudes, Vertex* vertices) {
+    int32_t colour = state.curveColour;
+    for (int32_t k = 1; k <= state.seriesCount; ++k) {
+        colour = NextSeriesColour(colour);
+        state.drawStyle.colour = colour;
+        state.drawStyle.useGridColour = 0;
+        if (k == 1) {
+            DrawRuns(state, times, magnitudes, state.visibleFirst, state.visibleFirst + state.visibleCount,
+                     state.joinGap[0], vertices);
+            // The number stands at the end of the whole series, also when that lies outside the view.
+            int32_t lastIndex = state.pointCount - 1;
+            vertices[1] = MapObservation(state, times[lastIndex], magnitudes[lastIndex]);
+        } else {
+            DrawRuns(state, times, magnitudes, state.seriesStart[k], state.seriesStart[k + 1], state.joinGap[1],
+                     vertices);
+        }
+        vertices[1].x += 10.0f;
+        state.drawStyle.vertical = 0;
+        char number[12];
+        std::snprintf(number, sizeof number, "%4d", k);
+        DrawText(vertices[1], 4, number, state.drawStyle, state.aspectRatio);
+    }
+}
+
+}  // namespace
+
+void ComposePlot(PlotState& state, const double* times, const double* magnitudes, Vertex* vertices) {
+    state.drawStyle.colour = LabelColour;
+    state.drawStyle.stipple = 1;
+    state.drawStyle.useGridColour = 0;
+    state.drawStyle.fontSize = 4;
+    state.drawStyle.lineWidth = 1;
+    state.magnitudeDown = 1;
+
+    DrawGridAxis(state, 0, vertices);
+    DrawGridAxis(state, 1, vertices);
+    if (state.animationState == AnimOff) DrawCentreMark(state, vertices);
+    DrawLabelAxis(state, 0, vertices);
+    DrawLabelAxis(state, 1, vertices);
+    // The first series' number stands at its last observation: without one (no first file, or no
+    // observation of the band in it) the scene shows the grid and the labels only.
+    if (state.pointCount > 0) DrawSeries(state, times, magnitudes, vertices);
+}
+
+void DrawOverlay(PlotState& state) {
+    state.drawStyle.colour = CornerColour;
+    if (state.cornerPending == 0) return;
+    Vertex anchor = At((state.cornerMarkX - state.axisOrigin[0]) * state.axisScale[0] + state.axisOffset[0],
+                       (state.cornerMarkY - state.axisOrigin[1]) * state.axisScale[1] + state.axisOffset[1]);
+    DrawCrosses(&anchor, 1, state.drawStyle);
+}

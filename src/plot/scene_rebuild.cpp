@@ -1,0 +1,95 @@
+#include "plot/scene_rebuild.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/array_pool.h"
+#include "draw/primitives.h"
+#include "plot/axis_steps.h"
+#include "plot/plot_composition.h"
+
+namespace {
+
+// The drawn part of the first series: from the last observation at or before the target window
+// widened by its own width on each side, to the first observation after it.
+void SearchVisibleRange(PlotState& state, const double* times) {
+    double lo = 2 * state.targetTimeMin - state.targetTimeMax;
+    double hi = 2 * state.targetTimeMax - state.targetTimeMin;
+    int32_t s0 = FindFloorIndex(times, lo, state.pointCount);
+    int32_t s1 = FindFloorIndex(times, hi, state.pointCount);
+    state.visibleFirst = s0 > 0 ? s0 : 0;
+    state.visibleCount = std::min(state.pointCount, s1 + 2) - state.visibleFirst;
+}
+
+// Without an observation in the first series there is no extent to take: the range stays as it
+// was, and the scene shows the grid and the labels only.
+void SettleDataRange(PlotState& state, const double* times, const double* magnitudes) {
+    if (state.rangeMode == 2) {
+        if (state.pointCount < 1) return;
+        state.visibleFirst = 0;
+        state.dataRange = ComputeDataRange(times, magnitudes, state.visibleCount);
+    } else {
+        state.dataRange = UnitRect{state.targetTimeMin, state.targetTimeMax, state.targetMagMin, state.targetMagMax};
+    }
+}
+
+void ResetWindow(PlotState& state) {
+    state.unitWindowWidth = state.unitWindow.right - state.unitWindow.left;
+    state.unitWindowHeight = state.unitWindow.top - state.unitWindow.bottom;
+    state.projection = state.unitWindow;
+}
+
+}  // namespace
+
+void RebuildScene(PlotState& state) {
+    const bool hasObservations = state.pointCount > 0;
+    // Without the first data file the columns and the vertex scratch were never requested: nothing
+    // is read from the columns then (the composition draws no series), and the grid and the labels
+    // take their three vertices from here instead.
+    const double* times = hasObservations ? PoolDouble(state.timeBase) : nullptr;
+    const double* magnitudes = hasObservations ? PoolDouble(state.magnitudeBase) : nullptr;
+    Vertex spareScratch[3] = {};
+    Vertex* vertices = PoolCapacity(VertexScratch) >= 3 ? PoolVertex(state.vertexBase) : spareScratch;
+
+    if (state.rangeMode == 1 && hasObservations) SearchVisibleRange(state, times);
+    if (state.rangeMode != 3) {
+        SettleDataRange(state, times, magnitudes);
+        ResetWindow(state);
+    }
+    OpenSceneList();
+    LayoutTicks(state);
+    ComposePlot(state, times, magnitudes, vertices);
+    CloseSceneList();
+    DrawOverlay(state);
+}
+
+UnitRect ComputeDataRange(const double* times, const double* magnitudes, int32_t n) {
+    double tMin = times[0], tMax = times[0];
+    double mMin = magnitudes[0], mMax = magnitudes[0];
+    for (int32_t i = 1; i < n; ++i) {
+        tMin = std::min(tMin, times[i]);
+        tMax = std::max(tMax, times[i]);
+        mMin = std::min(mMin, magnitudes[i]);
+        mMax = std::max(mMax, magnitudes[i]);
+    }
+    double dt = 0.1 * std::fabs(tMax - tMin);
+    double dm = 0.05 * std::fabs(mMax - mMin);
+    return UnitRect{tMin - dt, tMax + dt, mMin - dm, mMax + dm};
+}
+
+int32_t FindFloorIndex(const double* v, double x, int32_t n) {
+    // An empty array has no element at or before any key.
+    if (n < 1 || x < v[0] || std::isnan(x)) return -1;
+    if (x > v[n - 1]) return n - 1;
+    int32_t lo = 0;
+    int32_t hi = n - 1;
+    while (lo + 1 < hi) {
+        int32_t mid = lo + (hi - lo) / 2;
+        if (x < v[mid]) {
+            hi = mid;
+        } else {
+            lo = mid;
+        }
+    }
+    return lo;
+}
