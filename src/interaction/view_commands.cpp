@@ -95,7 +95,9 @@ void AnimationStep(PlotState& state) {
     int32_t windowLast = FloorIndexOrZero(state, 0.0 * w + state.targetTimeMax);
     int32_t widenedFirst = FloorIndexOrZero(state, -2.0 * w + state.targetTimeMin);
     int32_t widenedLast = FloorIndexOrZero(state, 2.0 * w + state.targetTimeMax);
-    if (widenedFirst == widenedLast) {
+    // No observation near the window. A widened window that runs backwards holds none either: the
+    // half-width is still unchosen (-1) when a timer message arrives that no sweep started.
+    if (widenedLast <= widenedFirst) {
         StopAnimation(state);
         return;
     }

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int32_t GridColour = 4;
 constexpr int32_t OriginLineColour = 35;
 constexpr int32_t CentreMarkColour = 11;
 constexpr int32_t LabelColour = 2;

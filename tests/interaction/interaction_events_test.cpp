@@ -492,6 +492,20 @@ TEST_F(InteractionTest, SweepThatLeavesTheDataStopsItsTimer) {
     EXPECT_EQ(platformRecord.runningPeriod, -1);
 }
 
+// A timer message that no sweep started (any program can post one) finds the half-width still
+// unchosen: its widened window runs backwards and holds no observation, so the sweep stays off.
+TEST_F(InteractionTest, TickBeforeAnySweepLeavesTheViewWhole) {
+    OpenLongStar();
+    ASSERT_LT(plotState.animationHalfWidth, 0.0);
+    Button(ButtonLeftUp, 1000.0f, 1000.0f);
+    Button(ButtonLeftUp, 1000.0f, 1000.0f);  // an empty zoom rectangle
+    Tick();
+    EXPECT_EQ(plotState.animationState, AnimOff);
+    EXPECT_EQ(plotState.timerPeriod, -1);
+    EXPECT_EQ(platformRecord.runningPeriod, -1);
+    ExpectPlotStateInvariants("a tick before any sweep");
+}
+
 // --- an empty first series ----------------------------------------------------------------------
 
 class EmptySeriesTest : public InteractionTest {

@@ -104,6 +104,7 @@ void CloseOffscreen(OffscreenTarget& target) {
     eglMakeCurrent(target.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (target.context != nullptr) eglDestroyContext(target.display, target.context);
     if (target.surface != nullptr) eglDestroySurface(target.display, target.surface);
-    eglTerminate(target.display);
+    // The display stays initialised until the process ends, as the viewer's context does:
+    // terminating it unloads Mesa's driver, whose last allocations then look leaked to LeakSanitizer.
     target = OffscreenTarget{};
 }
