@@ -1,19 +1,27 @@
 #include "pixels/offscreen.h"
 
-#include <GL/gl.h>
-#include <GL/osmesa.h>
-#include "snapshot/png_file.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "snapshot/offscreen.h"
+#include "snapshot/png_file.h"
+
+// The same offscreen context as the picture export: EGL on Mesa's surfaceless platform.
 namespace {
 
-OSMesaContext context = nullptr;
-std::vector<uint8_t> colourBuffer;  // OSMesa renders into memory the caller owns
-int contextWidth = 0;
-int contextHeight = 0;
+OffscreenTarget target;
+
+// Screenshots hold the top row first; GL numbers rows from the bottom.
+std::vector<uint8_t> FlipRows(const std::vector<unsigned char>& rows, int width, int height) {
+    const std::size_t stride = static_cast<std::size_t>(width) * 3;
+    std::vector<uint8_t> flipped(rows.size());
+    for (int row = 0; row < height; ++row) {
+        std::copy_n(rows.data() + static_cast<std::size_t>(height - 1 - row) * stride, stride,
+                    flipped.data() + static_cast<std::size_t>(row) * stride);
+    }
+    return flipped;
+}
 
 }  // namespace
 
@@ -24,52 +32,25 @@ std::array<uint8_t, 3> OffscreenImage::At(int x, int y) const {
 
 bool OpenOffscreen(int width, int height) {
     CloseOffscreen();
-    const int attributes[] = {OSMESA_FORMAT, OSMESA_RGBA, OSMESA_DEPTH_BITS, 0, OSMESA_STENCIL_BITS, 0,
-                              OSMESA_ACCUM_BITS, 0, OSMESA_PROFILE, OSMESA_COMPAT_PROFILE, 0};
-    context = OSMesaCreateContextAttribs(attributes, nullptr);
-    if (context == nullptr) return false;
-    colourBuffer.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
-    if (!OSMesaMakeCurrent(context, colourBuffer.data(), GL_UNSIGNED_BYTE, width, height)) {
-        CloseOffscreen();
-        return false;
-    }
-    contextWidth = width;
-    contextHeight = height;
-    return true;
+    std::string error;
+    if (::OpenOffscreen(target, width, height, error)) return true;
+    std::fprintf(stderr, "offscreen: %s\n", error.c_str());
+    return false;
 }
 
-void CloseOffscreen() {
-    if (context != nullptr) OSMesaDestroyContext(context);
-    context = nullptr;
-    colourBuffer.clear();
-    contextWidth = contextHeight = 0;
-}
+void CloseOffscreen() { ::CloseOffscreen(target); }
 
 OffscreenImage ReadOffscreenPixels() {
     OffscreenImage image;
-    image.width = contextWidth;
-    image.height = contextHeight;
-    image.rgb.resize(static_cast<std::size_t>(contextWidth) * static_cast<std::size_t>(contextHeight) * 3);
-    glFinish();
-    // The program draws into the back buffer and presents nothing here: read the buffer drawn into
-    // (OSMesa's memory buffer is the front one).
-    GLint drawBuffer = GL_FRONT;
-    glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
-    glReadBuffer(static_cast<GLenum>(drawBuffer));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, contextWidth, contextHeight, GL_RGB, GL_UNSIGNED_BYTE, image.rgb.data());
+    image.width = target.width;
+    image.height = target.height;
+    image.rgb = FlipRows(ReadFrame(target), target.width, target.height);
     return image;
 }
 
 std::string WritePng(const OffscreenImage& image, const std::string& fileName) {
     const std::string path = std::string(LUMICURVE_PIXELS_OUTPUT) + "/" + fileName;
-    // GL numbers rows from the bottom; a picture file holds the top row first.
-    const std::size_t stride = static_cast<std::size_t>(image.width) * 3;
-    std::vector<unsigned char> topFirst(image.rgb.size());
-    for (int row = 0; row < image.height; ++row) {
-        std::copy_n(image.rgb.data() + static_cast<std::size_t>(image.height - 1 - row) * stride, stride,
-                    topFirst.data() + static_cast<std::size_t>(row) * stride);
-    }
+    std::vector<unsigned char> topFirst = FlipRows(image.rgb, image.width, image.height);
     std::string error;
     return ::WritePng(path, topFirst, image.width, image.height, error) ? path : std::string();
 }

@@ -1,5 +1,5 @@
-// A real Mesa OpenGL context without a window system (OSMesa, software rendering), for tests that
-// check pixels. One context at a time; it is current on the calling thread between OpenOffscreen
+// A real Mesa OpenGL context without a window system (software rendering), for tests that check
+// pixels. One context at a time; it is current on the calling thread between OpenOffscreen
 // and CloseOffscreen.
 #pragma once
 
