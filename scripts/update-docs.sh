@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Copies the README's pictures from the screenshots that the end-to-end tests of each program took
+# (run scripts/test-all.sh first): the first paint of the two-series test star, as a user sees it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+mkdir -p docs
+for pair in linux:lumicurve win64:Lumicurve win32:Lumicurve32; do
+  preset=${pair%%:*} program=${pair#*:}
+  shot=build/$preset/tests/e2e/screenshots/$program-plot-first-paint.png
+  if [ ! -f "$shot" ]; then
+    echo "update-docs: no $shot: run the $preset end-to-end tests first" >&2
+    exit 1
+  fi
+  cp "$shot" "docs/$program.png"
+  echo "update-docs: docs/$program.png from $shot"
+done
