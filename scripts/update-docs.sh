@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Copies the README's pictures from the screenshots that the end-to-end tests of each program took
-# (run scripts/test-all.sh first): the first paint of the two-series test star, as a user sees it.
+# (run scripts/test-all.sh first): the bundled sample star in the Linux viewer, and the first paint
+# of the two-series test star in each program, as a user sees them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mkdir -p docs
@@ -14,3 +15,10 @@ for pair in linux:lumicurve win64:Lumicurve win32:Lumicurve32; do
   cp "$shot" "docs/$program.png"
   echo "update-docs: docs/$program.png from $shot"
 done
+sample=build/linux/tests/tools/screens/t_umi-viewer.png
+if [ ! -f "$sample" ]; then
+  echo "update-docs: no $sample: run the linux tests first" >&2
+  exit 1
+fi
+cp "$sample" docs/sample-star.png
+echo "update-docs: docs/sample-star.png from $sample"
