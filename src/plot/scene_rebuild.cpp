@@ -10,11 +10,43 @@
 
 namespace {
 
-// The drawn part of the first series: from the last observation at or before the target window
+// Zooming has no end of its own: R held down, or zoom rectangles reaching far beyond the window,
+// would take a range past the largest double, and one-pixel zoom rectangles near zero (where doubles
+// resolve far finer than anywhere else) make the mapping overflow the float vertices. Beyond 1e15 no
+// date is drawn (day numbers end at 2.1e9) and every whole number below it is a double; 1e-12 is six
+// decades below the finest time an export records (a millionth of a day), nine below the finest
+// magnitude, and no time after June 1922 can even be told apart at that width; so neither limit
+// shows in any view that resolves an observation.
+constexpr double MaxViewEnd = 1e15;
+constexpr double MinViewWidth = 1e-12;
+
+// A window reaching beyond the limits is moved back inside them, one wider than the whole span
+// becomes the span; one narrower than the smallest width is widened about its centre. A window of
+// zero width is left to the tick layout, which widens it its own way.
+void HoldWithinViewLimits(double& lo, double& hi) {
+    if (hi - lo >= 2 * MaxViewEnd) {
+        lo = -MaxViewEnd;
+        hi = MaxViewEnd;
+    } else if (lo < -MaxViewEnd) {
+        hi += -MaxViewEnd - lo;
+        lo = -MaxViewEnd;
+    } else if (hi > MaxViewEnd) {
+        lo -= hi - MaxViewEnd;
+        hi = MaxViewEnd;
+    }
+    double width = hi - lo;
+    if (width > 0 && width < MinViewWidth) {
+        double centre = lo + width * 0.5;
+        lo = centre - MinViewWidth * 0.5;
+        hi = centre + MinViewWidth * 0.5;
+    }
+}
+
+// The drawn part of the first series: from the last observation at or before the data range
 // widened by its own width on each side, to the first observation after it.
 void SearchVisibleRange(PlotState& state, const double* times) {
-    double lo = 2 * state.targetTimeMin - state.targetTimeMax;
-    double hi = 2 * state.targetTimeMax - state.targetTimeMin;
+    double lo = 2 * state.dataRange.left - state.dataRange.right;
+    double hi = 2 * state.dataRange.right - state.dataRange.left;
     int32_t s0 = FindFloorIndex(times, lo, state.pointCount);
     int32_t s1 = FindFloorIndex(times, hi, state.pointCount);
     state.visibleFirst = s0 > 0 ? s0 : 0;
@@ -31,6 +63,8 @@ void SettleDataRange(PlotState& state, const double* times, const double* magnit
     } else {
         state.dataRange = UnitRect{state.targetTimeMin, state.targetTimeMax, state.targetMagMin, state.targetMagMax};
     }
+    HoldWithinViewLimits(state.dataRange.left, state.dataRange.right);
+    HoldWithinViewLimits(state.dataRange.bottom, state.dataRange.top);
 }
 
 void ResetWindow(PlotState& state) {
@@ -51,9 +85,10 @@ void RebuildScene(PlotState& state) {
     Vertex spareScratch[3] = {};
     Vertex* vertices = PoolCapacity(VertexScratch) >= 3 ? PoolVertex(state.vertexBase) : spareScratch;
 
-    if (state.rangeMode == 1 && hasObservations) SearchVisibleRange(state, times);
     if (state.rangeMode != 3) {
         SettleDataRange(state, times, magnitudes);
+        // In mode 1 the data range is the target window, held within the limits.
+        if (state.rangeMode == 1 && hasObservations) SearchVisibleRange(state, times);
         ResetWindow(state);
     }
     OpenSceneList();
