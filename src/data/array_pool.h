@@ -38,5 +38,5 @@ struct PoolAllocator {
 };
 void SetPoolAllocator(const PoolAllocator* allocator);
 
-// Forgets every block (without freeing) so that a test can start from an empty pool.
+// Forgets every block (kept, not freed) so that a test can start from an empty pool.
 void ResetPoolForTests();
