@@ -1,5 +1,7 @@
 #include "harness.h"
 
+#include "xserver/private_x_server.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -37,40 +39,21 @@ Clock::time_point After(double seconds) {
 // a request on a window that is gone must not end the test process.
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
-// Xvfb picks a free display itself (-displayfd) and reports its number when it accepts clients.
+// The harness's own X server, and its connection.
 struct XServer {
-    pid_t pid = -1;
+    PrivateXServer server = StartPrivateXServer();
     Display* display = nullptr;
 
     XServer() {
-        int channel[2];
-        if (pipe(channel) != 0) throw std::runtime_error("pipe failed");
-        pid = fork();
-        if (pid == 0) {
-            close(channel[0]);
-            std::string fd = std::to_string(channel[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   "-noreset", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(channel[1]);
-        char number[32] = {};
-        ssize_t got = read(channel[0], number, sizeof number - 1);
-        close(channel[0]);
-        if (got <= 0) throw std::runtime_error("Xvfb did not start");
-        std::string name = ":" + std::string(number, static_cast<std::size_t>(got));
-        while (!name.empty() && (name.back() == '\n' || name.back() == ' ')) name.pop_back();
-        setenv("DISPLAY", name.c_str(), 1);
-        display = XOpenDisplay(name.c_str());
-        if (display == nullptr) throw std::runtime_error("cannot open " + name);
+        if (server.display.empty()) throw std::runtime_error("Xvfb did not start");
+        setenv("DISPLAY", server.display.c_str(), 1);
+        display = XOpenDisplay(server.display.c_str());
+        if (display == nullptr) throw std::runtime_error("cannot open " + server.display);
         XSetErrorHandler(IgnoreXError);
     }
     ~XServer() {
         if (display != nullptr) XCloseDisplay(display);
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
+        StopPrivateXServer(server);
     }
 };
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tool_run.h"
+#include "xserver/private_x_server.h"
 
 namespace {
 
@@ -24,8 +25,7 @@ const std::string Fixtures = LUMICURVE_FIXTURES;
 const std::string Examples = LUMICURVE_EXAMPLES;
 const std::string Screens = LUMICURVE_SCREENS;
 
-pid_t Start(const std::string& directory, const std::vector<std::string>& words, const std::string& display,
-            int keepOpen = -1) {
+pid_t Start(const std::string& directory, const std::vector<std::string>& words, const std::string& display) {
     pid_t child = fork();
     if (child == 0) {
         if (chdir(directory.c_str()) != 0) _exit(126);
@@ -33,9 +33,7 @@ pid_t Start(const std::string& directory, const std::vector<std::string>& words,
         std::vector<char*> argv;
         for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
         argv.push_back(nullptr);
-        for (int fd = 3; fd < 256; ++fd) {
-            if (fd != keepOpen) close(fd);
-        }
+        for (int fd = 3; fd < 256; ++fd) close(fd);
         execvp(argv[0], argv.data());
         _exit(127);
     }
@@ -48,31 +46,15 @@ void Stop(pid_t child) {
     waitpid(child, nullptr, 0);
 }
 
-// A private X server for the test binary; it tells its display number through a pipe.
-class PrivateXServer {
-public:
-    PrivateXServer() {
-        int channel[2];
-        if (pipe(channel) != 0) return;
-        server_ = Start("/", {"Xvfb", "-displayfd", std::to_string(channel[1]), "-screen", "0", "1280x1024x24",
-                              "-nolisten", "tcp", "-noreset"}, "", channel[1]);
-        close(channel[1]);
-        char number[16] = {};
-        ssize_t got = read(channel[0], number, sizeof number - 1);
-        close(channel[0]);
-        if (got > 0) display_ = ":" + std::string(number, std::strcspn(number, "\n"));
-    }
-    ~PrivateXServer() { Stop(server_); }
-    const std::string& display() const { return display_; }
-
-private:
-    pid_t server_ = -1;
-    std::string display_;
+// One X server for the test program, stopped when it ends.
+struct ServerForTheRun {
+    PrivateXServer server = StartPrivateXServer();
+    ~ServerForTheRun() { StopPrivateXServer(server); }
 };
 
-PrivateXServer& Server() {
-    static PrivateXServer server;
-    return server;
+const PrivateXServer& Server() {
+    static ServerForTheRun run;
+    return run.server;
 }
 
 std::string FirstWord(const std::string& text) { return text.substr(0, text.find_first_of(" \n")); }
@@ -101,10 +83,10 @@ struct ViewerPicture {
 ViewerPicture OpenAndCompare(const std::string& directory, const std::vector<std::string>& commandLine,
                              const std::string& title, const std::string& keepAs) {
     ViewerPicture result;
-    const std::string display = "DISPLAY=" + Server().display();
+    const std::string display = "DISPLAY=" + Server().display;
     std::vector<std::string> words{Viewer};
     words.insert(words.end(), commandLine.begin(), commandLine.end());
-    pid_t viewer = Start(directory, words, Server().display());
+    pid_t viewer = Start(directory, words, Server().display);
     RunResult found = RunProgram(directory, {"timeout", "30", "xdotool", "search", "--sync", "--onlyvisible", "--name", title},
                           {display});
     std::string window = FirstWord(found.out);
@@ -135,7 +117,7 @@ class ViewerMatchesSnapshot : public testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::create_directories(Screens);
-        ASSERT_FALSE(Server().display().empty()) << "Xvfb did not start";
+        ASSERT_FALSE(Server().display.empty()) << "Xvfb did not start";
         for (const char* name : {"Quillstar88_1", "T_UMi_1", "T_UMi_2"}) CopyFile(Examples + "/" + name, dir / name);
     }
     ScratchDirectory dir;

@@ -1,0 +1,15 @@
+// A private Xvfb for one test program: it picks a free display itself and reports its number.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+struct PrivateXServer {
+    pid_t pid = -1;
+    std::string display;  // ":N", empty when the server did not start
+};
+
+// Starts Xvfb with a 1280x1024 24-bit screen and waits until it accepts clients.
+PrivateXServer StartPrivateXServer();
+void StopPrivateXServer(PrivateXServer& server);
