@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds every benchmark of the linux preset (Release-like, RelWithDebInfo) and runs them one after
 # the other. Arguments go to each benchmark program, e.g. scripts/bench.sh --benchmark_filter=Load.
-# LUMICURVE_BENCH_BUILD_DIR chooses another build folder for the same preset.
+# LUMICURVE_BENCH_BUILD_DIR chooses another build folder for the same preset. A benchmark that does
+# not build, or does not run to its end, fails the script.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -24,6 +25,11 @@ for target in $targets; do
     continue
   fi
   program=$(find "$build/bench" -type f -name "$target" -perm -u+x | head -n 1)
+  if [ -z "$program" ]; then
+    echo "bench.sh: $target built no program under $build/bench" >&2
+    status=1
+    continue
+  fi
   "$program" "$@" || status=1
 done
 exit $status
