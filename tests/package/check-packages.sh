@@ -111,10 +111,13 @@ else fail "the packaged lumicurve-snapshot"; cat "$work/snapshot.log" >&2; fi
 if "$root_dir/usr/bin/lumicurve-prepare" --force "$root/tests/fixtures/TUMi_1995-2017.csv" "$work/star/TUMi" V \
    >"$work/prepare.log" 2>&1 && [ -s "$work/star/TUMi_2" ]; then pass "the packaged lumicurve-prepare splits an export"
 else fail "the packaged lumicurve-prepare"; cat "$work/prepare.log" >&2; fi
+# A manual page per program that formats without a warning from troff.
 for page in lumicurve lumicurve-snapshot lumicurve-prepare; do
-  if ! man -l "$root_dir/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null | grep -q . &&
-     man -l "$root_dir/usr/share/man/man1/$page.1.gz" 2>/dev/null | grep -q "$page"; then :
-  else fail "the manual page of $page does not format cleanly"; fi
+  file=$root_dir/usr/share/man/man1/$page.1.gz
+  warnings=$(man --warnings -l "$file" 2>&1 >/dev/null)
+  if [ -f "$file" ] && [ -z "$warnings" ] && man -l "$file" 2>/dev/null | grep -q "^NAME"; then
+    pass "the manual page of $page formats cleanly"
+  else fail "the manual page of $page: ${warnings:-missing or without a NAME section}"; fi
 done
 
 if "$checks/test_package_deb" >"$work/deb.log" 2>&1; then pass "the packaged lumicurve shows the sample stars in Xvfb"

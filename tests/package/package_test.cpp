@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ struct StartCase {
     std::string title;
     std::size_t series;
 };
+
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name << " \"" << c.commandLine << "\""; }
 
 class PackagedProgram : public ::testing::TestWithParam<StartCase> {};
 
