@@ -126,28 +126,48 @@ std::string ResolveLink(const std::string& path) {
 
 }  // namespace
 
-bool WriteFileSafely(const std::string& path, const std::string& bytes, bool replace, std::string& reason) {
+bool StageFile(const std::string& path, const std::string& bytes, bool replace, StagedFile& staged,
+               std::string& reason) {
     struct stat existing;
     bool exists = stat(path.c_str(), &existing) == 0;
     if (exists && !replace) return Fail(EEXIST, reason);
-    if (exists && !S_ISREG(existing.st_mode)) return WriteIntoSpecialFile(path, bytes, reason);
-
-    std::string target = path;
+    staged.target = path;
+    staged.replace = replace;
     int mode = 0666;
 #ifndef _WIN32
     if (exists) {
-        target = ResolveLink(path);
+        staged.target = ResolveLink(path);
         mode = static_cast<int>(existing.st_mode & 07777);
     }
 #endif
-    std::string temporary;
-    int fd = CreateTemporary(target, mode, temporary);
+    int fd = CreateTemporary(staged.target, mode, staged.temporary);
     if (fd < 0) return Fail(errno, reason);
 #ifndef _WIN32
     // The creation mode passes through the umask; a replaced file keeps the mode it had.
     if (exists) fchmod(fd, static_cast<mode_t>(mode));
 #endif
-    if (WriteAndClose(fd, bytes, reason) && MoveIntoPlace(temporary, target, replace, reason)) return true;
-    std::remove(temporary.c_str());
+    if (WriteAndClose(fd, bytes, reason)) return true;
+    DiscardStagedFile(staged);
+    return false;
+}
+
+bool CommitStagedFile(const StagedFile& staged, std::string& reason) {
+    return MoveIntoPlace(staged.temporary, staged.target, staged.replace, reason);
+}
+
+void DiscardStagedFile(const StagedFile& staged) {
+    std::remove(staged.temporary.c_str());
+}
+
+bool WriteFileSafely(const std::string& path, const std::string& bytes, bool replace, std::string& reason) {
+    struct stat existing;
+    if (stat(path.c_str(), &existing) == 0) {
+        if (!replace) return Fail(EEXIST, reason);
+        if (!S_ISREG(existing.st_mode)) return WriteIntoSpecialFile(path, bytes, reason);
+    }
+    StagedFile staged;
+    if (!StageFile(path, bytes, replace, staged, reason)) return false;
+    if (CommitStagedFile(staged, reason)) return true;
+    DiscardStagedFile(staged);
     return false;
 }

@@ -17,3 +17,20 @@
 // On failure returns false with `reason` set to the system's own text for the error (strerror), so
 // that a caller can say "Could not save NAME: <reason>".
 bool WriteFileSafely(const std::string& path, const std::string& bytes, bool replace, std::string& reason);
+
+// The two halves of WriteFileSafely for a regular file, for a program that must put several files
+// in place together or not at all: stage every file, then commit them all only when every one was
+// staged. A staged file is written and closed under its temporary name.
+struct StagedFile {
+    std::string target;     // where the file goes: `path`, or the file a link at `path` names
+    std::string temporary;  // where its bytes are until then
+    bool replace = false;
+};
+
+// Fails with the system's "file exists" reason, writing nothing, when `path` exists and `replace`
+// is false. Any other `path` is treated as a regular file, to be replaced or created.
+bool StageFile(const std::string& path, const std::string& bytes, bool replace, StagedFile& staged,
+               std::string& reason);
+// Renames the temporary file to its target. On failure the temporary file is still there.
+bool CommitStagedFile(const StagedFile& staged, std::string& reason);
+void DiscardStagedFile(const StagedFile& staged);

@@ -87,6 +87,25 @@ TEST(WriteFileSafely, FolderAsTargetIsRefusedAndKept) {
     EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"star_2"});
 }
 
+// Staged files stay out of sight until committed: the earlier file is whole until then, and a
+// discarded one leaves nothing behind.
+TEST(StagedFile, TargetChangesOnlyOnCommit) {
+    TempFolder folder;
+    folder.Write("star_1", "old star_1");
+    std::string reason;
+    StagedFile first;
+    StagedFile second;
+    ASSERT_TRUE(StageFile(folder.File("star_1"), "new star_1", true, first, reason)) << reason;
+    ASSERT_TRUE(StageFile(folder.File("star_2"), "new star_2", true, second, reason)) << reason;
+    EXPECT_EQ(ReadWholeFile(folder.File("star_1")), "old star_1");
+    EXPECT_FALSE(fs::exists(folder.File("star_2")));
+    EXPECT_EQ(Names(folder.path()).size(), 3u);
+    ASSERT_TRUE(CommitStagedFile(first, reason)) << reason;
+    DiscardStagedFile(second);
+    EXPECT_EQ(ReadWholeFile(folder.File("star_1")), "new star_1");
+    EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"star_1"});
+}
+
 #ifndef _WIN32
 
 TEST(WriteFileSafely, FolderAsTargetGivesTheSystemsReason) {
