@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
+#include "files/png_writer.h"
 #include "snapshot/offscreen.h"
-#include "snapshot/png_file.h"
 #include "startup/command_line.h"
 #include "window/platform.h"
 #include "window/window_core.h"
@@ -148,10 +148,10 @@ int main(int argc, char** argv) {
     HandleCreate();
     HandleSize(false, request.width, request.height);
     PaintWindow();
-    bool written = WritePng(request.output, ReadFrame(target), request.width, request.height, error);
+    bool written = WritePngFile(request.output, ReadFrame(target), request.width, request.height, true, error);
     CloseOffscreen(target);
     if (!written) {
-        std::fprintf(stderr, "%s: %s\n", ProgramName, error.c_str());
+        std::fprintf(stderr, "%s: could not write %s: %s\n", ProgramName, request.output.c_str(), error.c_str());
         return 3;
     }
     std::printf("%s: wrote %s (%dx%d): %s\n", ProgramName, request.output.c_str(), request.width, request.height,
