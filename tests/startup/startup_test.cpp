@@ -97,4 +97,31 @@ TEST_F(StartupTitle, LongStarNameFillsTheTitleWithoutOverrun) {
     EXPECT_EQ(state.pointCount, 1);
 }
 
+// Star names are file names, and a file name can be UTF-8: a name cut to fit the title is cut
+// before a character it cannot hold whole, never inside it. Bytes that are not UTF-8 are cut where
+// the title ends, as ASCII is.
+TEST_F(StartupTitle, LongStarNameIsCutAtACharacterBoundary) {
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string title;
+    };
+    const std::string a125(125, 'a');
+    const std::string a126(126, 'a');
+    const Case cases[] = {
+        {"two-byte character across the end", a126 + "\xC3\xA9", a126 + " "},
+        {"two-byte character that fits", a125 + "\xC3\xA9", a125 + "\xC3\xA9"},
+        {"three-byte character across the end", a125 + "\xE2\x82\xAC", a125 + " _"},
+        {"four-byte character across the end", a125 + "\xF0\x9F\x98\x80", a125 + " _"},
+        {"Latin-1 bytes, not UTF-8", a126 + "\xE9\xE9", a126 + "\xE9"},
+        {"a lone continuation byte", a126 + "\x80\x80", a126 + "\x80"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stars.Write(c.name + "_1", "2456527.5,11.5,,,B,OBS\n");
+        EXPECT_EQ(StartUp(stars, c.name, state), c.title);
+        EXPECT_EQ(state.pointCount, 1);
+    }
+}
+
 }  // namespace
