@@ -112,6 +112,21 @@ bool MoveIntoPlace(const std::string& temporary, const std::string& path, bool r
 #endif
 
 #ifndef _WIN32
+// /dev/stdout, /dev/stderr and /dev/fd/N name descriptors the program already holds. Whatever they
+// lead to (a pipe, a terminal, a file the shell opened, perhaps for appending), the bytes go into
+// that descriptor as they would through the program's own output. -1 for any other name.
+int OwnDescriptor(const std::string& path) {
+    if (path == "/dev/stdout") return 1;
+    if (path == "/dev/stderr") return 2;
+    for (const char* folder : {"/dev/fd/", "/proc/self/fd/"}) {
+        std::size_t length = std::strlen(folder);
+        if (path.compare(0, length, folder) != 0 || path.size() == length || path.size() > length + 6) continue;
+        if (path.find_first_not_of("0123456789", length) != std::string::npos) return -1;
+        return std::atoi(path.c_str() + length);
+    }
+    return -1;
+}
+
 // A link to a regular file is written through: the file it points to is replaced, the link stays.
 std::string ResolveLink(const std::string& path) {
     struct stat link;
@@ -160,6 +175,13 @@ void DiscardStagedFile(const StagedFile& staged) {
 }
 
 bool WriteFileSafely(const std::string& path, const std::string& bytes, bool replace, std::string& reason) {
+#ifndef _WIN32
+    int own = OwnDescriptor(path);
+    if (own >= 0 && fcntl(own, F_GETFD) != -1) {
+        if (!replace) return Fail(EEXIST, reason);
+        return WriteAll(own, bytes) || Fail(errno, reason);
+    }
+#endif
     struct stat existing;
     if (stat(path.c_str(), &existing) == 0) {
         if (!replace) return Fail(EEXIST, reason);

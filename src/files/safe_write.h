@@ -6,7 +6,8 @@
 // Writes `bytes` as the file `path`.
 //
 // When `path` names something that exists and is not a regular file (a device, a FIFO, a link to
-// one such as /dev/stdout), the bytes go straight into it and it is never removed. Otherwise they
+// one), the bytes go straight into it and it is never removed; /dev/stdout, /dev/stderr and
+// /dev/fd/N are written through the program's own descriptor, whatever it leads to. Otherwise they
 // go into a new temporary file in the same folder, which is renamed to `path` only once it has been
 // written and closed without error; on failure only that temporary file is removed, and an earlier
 // file of that name stays as it was.

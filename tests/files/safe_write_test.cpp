@@ -13,6 +13,7 @@
 #include "files/safe_write.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -164,6 +165,29 @@ TEST(WriteFileSafely, FifoReceivesTheBytesAndSurvives) {
     }
     EXPECT_TRUE(fs::is_symlink(folder.File("link")));
     EXPECT_EQ(Names(folder.path()), (std::vector<std::string>{"fifo", "link"}));
+}
+
+// /dev/fd/N is the program's own descriptor: a pipe gets the bytes, and a file opened for
+// appending is appended to, not replaced by a new file.
+TEST(WriteFileSafely, OwnDescriptorIsWrittenInto) {
+    TempFolder folder;
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::string reason;
+    EXPECT_TRUE(WriteFileSafely("/dev/fd/" + std::to_string(ends[1]), "through the pipe", true, reason)) << reason;
+    close(ends[1]);
+    char received[64] = {};
+    EXPECT_EQ(read(ends[0], received, sizeof received), 16);
+    EXPECT_STREQ(received, "through the pipe");
+    close(ends[0]);
+
+    folder.Write("log", "earlier lines\n");
+    int log = open(folder.File("log").c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(log, 0);
+    EXPECT_TRUE(WriteFileSafely("/dev/fd/" + std::to_string(log), "appended", true, reason)) << reason;
+    close(log);
+    EXPECT_EQ(ReadWholeFile(folder.File("log")), "earlier lines\nappended");
+    EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"log"});
 }
 
 // A link to a regular file is written through: the link stays a link, the file it names changes.

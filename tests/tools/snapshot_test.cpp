@@ -210,6 +210,23 @@ TEST(Snapshot, WritesIntoSpecialFilesAndNeverRemovesThem) {
     EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo.png"));
 }
 
+// --output /dev/stdout: standard output holds the picture and nothing else, the report goes to
+// standard error.
+TEST(Snapshot, WritesThePictureAloneToStandardOutput) {
+    ScratchDirectory dir;
+    CopyExamples(dir);
+    RunResult run = RunProgram(dir.path(), {Snapshot, "--output", "/dev/stdout", "Filter=Visual", "T_UMi"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err.compare(0, 39, "lumicurve-snapshot: wrote /dev/stdout ("), 0) << run.err;
+    const std::string end("IEND\xAE\x42\x60\x82", 8);
+    ASSERT_GT(run.out.size(), end.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - end.size()), end) << "nothing after the PNG's last chunk";
+    WriteText(dir / "captured.png", run.out);
+    Picture picture = ReadPng(dir / "captured.png");
+    EXPECT_EQ(picture.width, 796);
+    EXPECT_GT(CountPixels(picture, SeriesColour(1)), 500);
+}
+
 // An earlier file is replaced by the whole picture, and no temporary file is left beside it.
 TEST(Snapshot, ReplacesAnEarlierPicture) {
     ScratchDirectory dir;

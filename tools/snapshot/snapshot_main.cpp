@@ -6,6 +6,8 @@
 // offscreen Mesa context stands in for the window: the window core's create, first size and paint
 // handlers run on it exactly as they do for the viewer's window, and the colour buffer is saved.
 // A chosen time or magnitude range is then shown as the viewer shows a view it has committed to.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -137,6 +139,14 @@ bool IsStartupMessage(const char* title) {
     return std::strncmp(title, "Please, ", 8) == 0;
 }
 
+// Whether `path` is where standard output goes (/dev/stdout, or the file it was sent to).
+bool IsStandardOutput(const std::string& path) {
+    struct stat output {};
+    struct stat target {};
+    return fstat(1, &output) == 0 && stat(path.c_str(), &target) == 0 && output.st_dev == target.st_dev &&
+           output.st_ino == target.st_ino;
+}
+
 // Replaces the first view's time or magnitude range, or both, and rebuilds the scene, as the viewer
 // does when it commits to a view: the target window is the data range of mode 1.
 void ShowChosenRange(const SnapshotRequest& request) {
@@ -191,13 +201,15 @@ int main(int argc, char** argv) {
     HandleSize(false, request.width, request.height);
     ShowChosenRange(request);
     PaintWindow();
+    // The report must not follow a picture sent to standard output.
+    std::FILE* report = IsStandardOutput(request.output) ? stderr : stdout;
     bool written = WritePngFile(request.output, ReadFrame(target), request.width, request.height, true, error);
     CloseOffscreen(target);
     if (!written) {
         std::fprintf(stderr, "%s: could not write %s: %s\n", ProgramName, request.output.c_str(), error.c_str());
         return 3;
     }
-    std::printf("%s: wrote %s (%dx%d): %s\n", ProgramName, request.output.c_str(), request.width, request.height,
+    std::fprintf(report, "%s: wrote %s (%dx%d): %s\n", ProgramName, request.output.c_str(), request.width, request.height,
                 titleText);
     return 0;
 }
