@@ -29,7 +29,7 @@ std::size_t TitleCutLength(const char* text, std::size_t room) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     std::size_t length = std::strlen(text);
     if (length <= room) return length;
-    if (!IsContinuationByte(bytes[room])) return room;
+    if (!TitleIsUtf8 || !IsContinuationByte(bytes[room])) return room;
     // The cut falls before a continuation byte: find the lead byte of its character.
     std::size_t lead = room;
     while (lead > 0 && room - lead < 3 && IsContinuationByte(bytes[lead - 1])) --lead;

@@ -11,9 +11,16 @@ constexpr int TitleTextSize = 128;
 // ParseCommandLine and the title (or a message) after FinishStartup.
 extern char titleText[TitleTextSize];
 
+// The X11 title is UTF-8; the Windows programs' titles are in the ANSI code page, a byte a character.
+#ifdef _WIN32
+constexpr bool TitleIsUtf8 = false;
+#else
+constexpr bool TitleIsUtf8 = true;
+#endif
+
 // How many bytes of `text` go into a title that has room for `room`: all of them if they fit, else
-// `room`, moved back to the start of a UTF-8 character that the cut would split (X11 titles are
-// UTF-8). Bytes that do not form UTF-8 there are cut where the room ends.
+// `room`, moved back, where the title is UTF-8, to the start of a UTF-8 character that the cut
+// would split. Bytes that do not form UTF-8 there are cut where the room ends.
 std::size_t TitleCutLength(const char* text, std::size_t room);
 
 constexpr int BandSlotCount = 32;
