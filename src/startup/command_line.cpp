@@ -13,22 +13,58 @@ const BandTableLayout BandTable = {
 
 namespace {
 
+bool IsContinuationByte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The length of the UTF-8 sequence a lead byte begins, 0 for any other byte.
+std::size_t SequenceLength(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+}  // namespace
+
+std::size_t TitleCutLength(const char* text, std::size_t room) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    std::size_t length = std::strlen(text);
+    if (length <= room) return length;
+    if (!TitleIsUtf8 || !IsContinuationByte(bytes[room])) return room;
+    // The cut falls before a continuation byte: find the lead byte of its character.
+    std::size_t lead = room;
+    while (lead > 0 && room - lead < 3 && IsContinuationByte(bytes[lead - 1])) --lead;
+    if (lead == 0) return room;
+    --lead;
+    std::size_t size = SequenceLength(bytes[lead]);
+    if (size == 0 || lead + size <= room || lead + size > length) return room;
+    for (std::size_t i = lead + 1; i < lead + size; ++i) {
+        if (!IsContinuationByte(bytes[i])) return room;
+    }
+    return lead;
+}
+
+namespace {
+
 constexpr const char* Delimiters = " ,";
 constexpr int KeywordLength = 6;
 constexpr int BandNameLength = 6;
 
+// Copies `n` bytes of `text` into `out` and terminates it.
+void CopyBytes(char* out, const char* text, std::size_t n) {
+    std::memcpy(out, text, n);
+    out[n] = '\0';
+}
+
 // Copies at most `limit` characters of `text` into `out` and terminates it.
 void CopyBounded(char* out, const char* text, std::size_t limit) {
     std::size_t n = std::strlen(text);
-    if (n > limit) n = limit;
-    std::memcpy(out, text, n);
-    out[n] = '\0';
+    CopyBytes(out, text, n > limit ? limit : n);
 }
 
 // The star name goes whole into the file prefix (up to MaxStarNameLength characters) and, cut to
 // its buffer, into the title.
 void TakeStarName(PlotState& state, const char* name, char* title) {
-    CopyBounded(title, name, TitleTextSize - 1);
+    CopyBytes(title, name, TitleCutLength(name, TitleTextSize - 1));
     CopyBounded(state.filePrefix, name, MaxStarNameLength);
     std::strcat(state.filePrefix, "_");
 }

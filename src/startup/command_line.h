@@ -1,6 +1,8 @@
 // The command line: an optional band option ("Filter=B") and the star name.
 #pragma once
 
+#include <cstddef>
+
 #include "plot/plot_state.h"
 
 constexpr int TitleTextSize = 128;
@@ -8,6 +10,18 @@ constexpr int TitleTextSize = 128;
 // Window title and window-class name. Holds "Quillstar88" at start, the star name after
 // ParseCommandLine and the title (or a message) after FinishStartup.
 extern char titleText[TitleTextSize];
+
+// The X11 title is UTF-8; the Windows programs' titles are in the ANSI code page, a byte a character.
+#ifdef _WIN32
+constexpr bool TitleIsUtf8 = false;
+#else
+constexpr bool TitleIsUtf8 = true;
+#endif
+
+// How many bytes of `text` go into a title that has room for `room`: all of them if they fit, else
+// `room`, moved back, where the title is UTF-8, to the start of a UTF-8 character that the cut
+// would split. Bytes that do not form UTF-8 there are cut where the room ends.
+std::size_t TitleCutLength(const char* text, std::size_t room);
 
 constexpr int BandSlotCount = 32;
 constexpr int BandSlotSize = 7;

@@ -10,10 +10,12 @@ namespace {
 const char UnlistedBandMessage[] = "Please, give a known filter, \"Filter=B\" for instance !";
 const char MissingBandMessage[] = "Please, give a filter, \"Filter=Visual\" for instance !";
 
-// Appends `text` to `title`, cutting it at the end of the title buffer.
+// Appends `text` to `title`, cutting it to the end of the title buffer.
 void AppendToTitle(char* title, const char* text) {
     std::size_t used = std::strlen(title);
-    std::snprintf(title + used, TitleTextSize - used, "%s", text);
+    std::size_t kept = TitleCutLength(text, TitleTextSize - 1 - used);
+    std::memcpy(title + used, text, kept);
+    title[used + kept] = '\0';
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include "harness.h"
 
+#include "files/png_writer.h"
 #include "xserver/private_x_server.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <png.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -131,32 +131,18 @@ bool operator==(const Image& a, const Image& b) {
 }
 
 bool SavePng(const Image& image, const std::string& path) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    bool written = false;
-    if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        std::vector<png_byte> row(static_cast<std::size_t>(image.width) * 3);
-        for (int y = 0; y < image.height; ++y) {
-            for (int x = 0; x < image.width; ++x) {
-                Rgb pixel = image.At(x, y);
-                row[static_cast<std::size_t>(x) * 3] = static_cast<png_byte>(pixel.red);
-                row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<png_byte>(pixel.green);
-                row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<png_byte>(pixel.blue);
-            }
-            png_write_row(png, row.data());
+    std::vector<unsigned char> rgb;
+    rgb.reserve(static_cast<std::size_t>(image.width) * image.height * 3);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            Rgb pixel = image.At(x, y);
+            rgb.push_back(static_cast<unsigned char>(pixel.red));
+            rgb.push_back(static_cast<unsigned char>(pixel.green));
+            rgb.push_back(static_cast<unsigned char>(pixel.blue));
         }
-        png_write_end(png, nullptr);
-        written = true;
     }
-    png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
-    std::fclose(file);
-    return written;
+    std::string reason;
+    return WritePngFile(path, rgb, image.width, image.height, true, reason);
 }
 
 std::string OutputFolder() { return LUMICURVE_E2E_OUTPUT; }

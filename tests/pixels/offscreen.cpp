@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "files/png_writer.h"
 #include "snapshot/offscreen.h"
-#include "snapshot/png_file.h"
 
 // The same offscreen context as the picture export: EGL on Mesa's surfaceless platform.
 namespace {
@@ -51,8 +51,8 @@ OffscreenImage ReadOffscreenPixels() {
 std::string WritePng(const OffscreenImage& image, const std::string& fileName) {
     const std::string path = std::string(LUMICURVE_PIXELS_OUTPUT) + "/" + fileName;
     std::vector<unsigned char> topFirst = FlipRows(image.rgb, image.width, image.height);
-    std::string error;
-    return ::WritePng(path, topFirst, image.width, image.height, error) ? path : std::string();
+    std::string reason;
+    return WritePngFile(path, topFirst, image.width, image.height, true, reason) ? path : std::string();
 }
 
 int PixelOf(double units, double span, int pixels) {

@@ -97,4 +97,38 @@ TEST_F(StartupTitle, LongStarNameFillsTheTitleWithoutOverrun) {
     EXPECT_EQ(state.pointCount, 1);
 }
 
+// A star name can be UTF-8: where the title is UTF-8 (X11), a name cut to fit the title is cut
+// before a character it cannot hold whole, never inside it. In the Windows programs' titles a byte
+// is a character, and the cut stays where the title ends.
+TEST_F(StartupTitle, LongStarNameIsCutAtACharacterBoundary) {
+    const std::string name = std::string(126, 'a') + "\xC3\xA9";
+    stars.Write(name + "_1", "2456527.5,11.5,,,B,OBS\n");
+    EXPECT_EQ(StartUp(stars, name, state), std::string(126, 'a') + (TitleIsUtf8 ? " " : "\xC3"));
+    EXPECT_EQ(state.pointCount, 1);
+}
+
+// The same for the name in the message about a missing first file, which leaves it less room.
+TEST_F(StartupTitle, MissingFileMessageCutsTheNameAtACharacterBoundary) {
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string utf8Title;   // what follows "Please, create at least the file "
+        std::string byteTitle;
+    };
+    const std::string a91(91, 'a'), a92(92, 'a'), a93(93, 'a');
+    const Case cases[] = {
+        {"two-byte character across the end", a93 + "\xC3\xA9", a93 + "_", a93 + "\xC3"},
+        {"two-byte character that fits", a92 + "\xC3\xA9", a92 + "\xC3\xA9", a92 + "\xC3\xA9"},
+        {"three-byte character across the end", a92 + "\xE2\x82\xAC", a92 + "_1", a92 + "\xE2\x82"},
+        {"four-byte character across the end", a91 + "\xF0\x9F\x98\x80", a91 + "_1 ", a91 + "\xF0\x9F\x98"},
+        {"Latin-1 bytes, not UTF-8", a93 + "\xE9\xE9", a93 + "\xE9", a93 + "\xE9"},
+        {"a lone continuation byte", a93 + "\x80\x80", a93 + "\x80", a93 + "\x80"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(StartUp(empty, c.name, state),
+                  "Please, create at least the file " + (TitleIsUtf8 ? c.utf8Title : c.byteTitle));
+    }
+}
+
 }  // namespace

@@ -1,7 +1,10 @@
 // lumicurve-prepare on the real exports: what each numbered file holds, the Band column rule, the
 // refusal to overwrite, and the reports on bad input.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -198,6 +201,85 @@ TEST(Prepare, ReportsBadCallsAndWritesNothing) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
         EXPECT_FALSE(FileExists(dir / "Star_1")) << c.name;
     }
+}
+
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Every target is checked before anything is written: with --force a target that is not a regular
+// file (a folder, a device) is refused, and the files before it stay untouched.
+TEST(Prepare, RefusesATargetThatIsNotARegularFileBeforeWritingAny) {
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
+        {"link to a device", [](const std::string& path) { std::filesystem::create_symlink("/dev/full", path); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDirectory dir;
+        WriteText(dir / "Star_1", "mine\n");
+        c.make(dir / "Star_2");
+        RunResult run = RunProgram(dir.path(), {Prepare, "--force", Fixture("alfOri_2023.csv"), "Star", "Vis.", "B"});
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.err, "lumicurve-prepare: Star_2 is not a regular file; nothing written\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(ReadText(dir / "Star_1") == "mine\n") << "Star_1 was overwritten";
+        EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"Star_1", "Star_2"}));
+    }
+}
+
+// All the files are written under temporary names first and put in place together.
+TEST(Prepare, ForceReplacesEveryFileAndLeavesNoTemporaryFile) {
+    ScratchDirectory dir;
+    for (const char* name : {"Star_1", "Star_2", "Star_3"}) WriteText(dir / name, "mine\n");
+    RunResult run = RunProgram(dir.path(), {Prepare, "--force", Fixture("alfOri_2023.csv"), "Star", "Vis.", "B"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(ReadText(dir / "Star_1"), ReadText(Fixture("alfOri_2023.csv")));
+    EXPECT_EQ(SplitLines(ReadText(dir / "Star_2")).size(), 167u);
+    EXPECT_EQ(SplitLines(ReadText(dir / "Star_3")).size(), 6u);
+    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"Star_1", "Star_2", "Star_3"}));
+}
+
+// An export that is not a regular file is refused at once: a FIFO without a writer would block the
+// open, a link to /dev/zero would never end. (`timeout` ends a run that hangs.)
+TEST(Prepare, RefusesAnExportThatIsNotARegularFile) {
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& path);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"link to /dev/zero", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
+         "lumicurve-prepare: cannot read the export export.csv: it is not a regular file\n"},
+        {"FIFO without a writer", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+         "lumicurve-prepare: cannot read the export export.csv: it is not a regular file\n"},
+        {"folder", [](const std::string& path) { std::filesystem::create_directory(path); },
+         "lumicurve-prepare: cannot read the export export.csv: it is a directory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDirectory dir;
+        c.make(dir / "export.csv");
+        RunResult run = RunProgram(dir.path(), {"timeout", "20", Prepare, "export.csv", "Star", "V"});
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.err, c.message);
+        EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"export.csv"});
+    }
+}
+
+TEST(Prepare, SaysItsVersion) {
+    ScratchDirectory dir;
+    RunResult run = RunProgram(dir.path(), {Prepare, "--version"});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.out, std::string("lumicurve-prepare ") + LUMICURVE_VERSION + "\n");
+    EXPECT_EQ(run.err, "");
 }
 
 }  // namespace

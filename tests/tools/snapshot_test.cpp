@@ -1,8 +1,13 @@
 // lumicurve-snapshot without a display: the start-up messages as errors, the picture of real stars,
 // and each band of a prepared star in its series colour.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tool_run.h"
@@ -40,6 +45,17 @@ TEST(Snapshot, ReportsWhatTheTitleWouldShowAndWritesNoPicture) {
         {"size of one pixel", {"--size=1x400", "T_UMi"}, 2, "lumicurve-snapshot: --size needs WIDTHxHEIGHT"},
         {"negative size", {"--size", "-5x400", "T_UMi"}, 2, "lumicurve-snapshot: --size needs WIDTHxHEIGHT"},
         {"unknown option", {"--sise", "800x600", "T_UMi"}, 2, "lumicurve-snapshot: unknown option --sise"},
+        {"time without a colon", {"--time", "2459945.5", "T_UMi"}, 2, "lumicurve-snapshot: --time needs FROM:TO"},
+        {"time running backwards", {"--time=2459970:2459945.5", "T_UMi"}, 2, "lumicurve-snapshot: --time needs FROM:TO"},
+        {"time of no width", {"--time", "2459970:2459970.0", "T_UMi"}, 2, "lumicurve-snapshot: --time needs FROM:TO"},
+        {"time with a decimal comma", {"--time", "2459945,5:2459970", "T_UMi"}, 2, "lumicurve-snapshot: --time needs FROM:TO"},
+        {"time as a calendar date", {"--time", "2023-01-01:2023-02-01", "T_UMi"}, 2, "lumicurve-snapshot: --time needs FROM:TO"},
+        {"time of one digit", {"--time", "5:6", "T_UMi"}, 2, "lumicurve-snapshot: --time needs FROM:TO"},
+        {"time without a value", {"--time"}, 2, "lumicurve-snapshot: --time needs FROM:TO"},
+        {"magnitudes the wrong way", {"--magnitude", "9:4.5", "T_UMi"}, 2, "lumicurve-snapshot: --magnitude needs BRIGHT:FAINT"},
+        {"magnitude missing", {"--magnitude=4.5:", "T_UMi"}, 2, "lumicurve-snapshot: --magnitude needs BRIGHT:FAINT"},
+        {"magnitude not a number", {"--magnitude", "inf:9", "T_UMi"}, 2, "lumicurve-snapshot: --magnitude needs BRIGHT:FAINT"},
+        {"magnitude with trailing text", {"--magnitude", "4.5:9x", "T_UMi"}, 2, "lumicurve-snapshot: --magnitude needs BRIGHT:FAINT"},
     };
     for (const FailingCall& c : cases) {
         ScratchDirectory dir;
@@ -110,6 +126,125 @@ TEST(Snapshot, DrawsEachPreparedBandInItsSeriesColour) {
     EXPECT_EQ(CountPixels(picture, SeriesColour(4)), 0);
     EXPECT_GT(MeanRow(picture, SeriesColour(2)), MeanRow(picture, SeriesColour(1)) + 20)
         << "B (series 2) lies below V (series 1)";
+}
+
+// Twenty observations of magnitude 5 in January 2023, no others.
+void WriteFlatStar(const ScratchDirectory& dir) {
+    std::string lines;
+    for (int day = 0; day < 20; ++day) lines += std::to_string(2459945 + day) + ".5,5.0,,,V,OBS\n";
+    WriteText(dir / "Flat_1", lines);
+}
+
+// --time and --magnitude choose the range drawn: observations outside it are not in the picture,
+// and the bright end of --magnitude is at the top.
+TEST(Snapshot, DrawsTheChosenTimeAndMagnitudeRange) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> options;
+        bool seriesDrawn;
+        const char* where;  // "upper", "lower" or "" for either half of the picture
+    };
+    const Case cases[] = {
+        {"time around the observations", {"--time", "2459940:2459970"}, true, ""},
+        {"time a year before them", {"--time", "2459580.5:2459610"}, false, ""},
+        {"time a year after them", {"--time=2460310:2460340"}, false, ""},
+        {"magnitude around them", {"--magnitude", "4:6"}, true, ""},
+        {"magnitude fainter than all", {"--magnitude", "8:9.5"}, false, ""},
+        {"magnitude brighter than all", {"--magnitude", "-1.5:2"}, false, ""},
+        {"faint end far below them", {"--magnitude", "4:12"}, true, "upper"},
+        {"bright end far above them", {"--magnitude", "-2:6"}, true, "lower"},
+        {"both", {"--time", "2459940:2459970", "--magnitude", "4:12"}, true, "upper"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDirectory dir;
+        WriteFlatStar(dir);
+        std::vector<std::string> words{Snapshot, "--output", "flat.png"};
+        words.insert(words.end(), c.options.begin(), c.options.end());
+        words.push_back("Flat");
+        RunResult run = RunProgram(dir.path(), words);
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        Picture picture = ReadPng(dir / "flat.png");
+        ASSERT_EQ(picture.width, 796);
+        int drawn = CountPixels(picture, SeriesColour(1));
+        if (!c.seriesDrawn) {
+            EXPECT_EQ(drawn, 0);
+            continue;
+        }
+        EXPECT_GE(drawn, 20) << "a pixel at least for each observation";
+        double row = MeanRow(picture, SeriesColour(1));
+        if (std::string(c.where) == "upper") {
+            EXPECT_LT(row, picture.height / 2.0);
+        } else if (std::string(c.where) == "lower") {
+            EXPECT_GT(row, picture.height / 2.0);
+        }
+    }
+}
+
+// --output may name a device, a FIFO or a link to one: the picture goes straight into it, and when
+// the device refuses it (/dev/full: no space left) the run fails and the node is still there.
+TEST(Snapshot, WritesIntoSpecialFilesAndNeverRemovesThem) {
+    ScratchDirectory dir;
+    CopyExamples(dir);
+    std::filesystem::create_symlink("/dev/full", dir / "full-link.png");
+    bool haveNode = mknod((dir / "full-node.png").c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;  // needs root
+    for (std::string name : {"full-link.png", "full-node.png"}) {
+        if (name == "full-node.png" && !haveNode) continue;
+        RunResult run = RunProgram(dir.path(), {Snapshot, "--output", name, "Filter=Visual", "T_UMi"});
+        EXPECT_EQ(run.exitStatus, 3) << name;
+        EXPECT_EQ(run.err, "lumicurve-snapshot: could not write " + name + ": No space left on device\n") << name;
+        struct stat node;
+        ASSERT_EQ(stat((dir / name).c_str(), &node), 0) << name << " was removed";
+        EXPECT_TRUE(S_ISCHR(node.st_mode)) << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "full-link.png"));
+
+    ASSERT_EQ(mkfifo((dir / "fifo.png").c_str(), 0600), 0);
+    Picture received;
+    std::thread reader([&] { received = ReadPng(dir / "fifo.png"); });
+    RunResult run = RunProgram(dir.path(), {Snapshot, "--output", "fifo.png", "Filter=Visual", "T_UMi"});
+    reader.join();
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(received.width, 796);
+    EXPECT_GT(CountPixels(received, SeriesColour(1)), 500);
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo.png"));
+}
+
+// --output /dev/stdout: standard output holds the picture and nothing else, the report goes to
+// standard error.
+TEST(Snapshot, WritesThePictureAloneToStandardOutput) {
+    ScratchDirectory dir;
+    CopyExamples(dir);
+    RunResult run = RunProgram(dir.path(), {Snapshot, "--output", "/dev/stdout", "Filter=Visual", "T_UMi"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err.compare(0, 39, "lumicurve-snapshot: wrote /dev/stdout ("), 0) << run.err;
+    const std::string end("IEND\xAE\x42\x60\x82", 8);
+    ASSERT_GT(run.out.size(), end.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - end.size()), end) << "nothing after the PNG's last chunk";
+    WriteText(dir / "captured.png", run.out);
+    Picture picture = ReadPng(dir / "captured.png");
+    EXPECT_EQ(picture.width, 796);
+    EXPECT_GT(CountPixels(picture, SeriesColour(1)), 500);
+}
+
+// An earlier file is replaced by the whole picture, and no temporary file is left beside it.
+TEST(Snapshot, ReplacesAnEarlierPicture) {
+    ScratchDirectory dir;
+    CopyExamples(dir);
+    WriteText(dir / "view.png", "an earlier picture");
+    RunResult run = RunProgram(dir.path(), {Snapshot, "--output", "view.png", "Filter=Visual", "T_UMi"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(ReadPng(dir / "view.png").width, 796);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
+              4) << "the three star files and the picture, no temporary file";
+}
+
+TEST(Snapshot, SaysItsVersion) {
+    ScratchDirectory dir;
+    RunResult run = RunProgram(dir.path(), {Snapshot, "--version"});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.out, std::string("lumicurve-snapshot ") + LUMICURVE_VERSION + "\n");
+    EXPECT_EQ(run.err, "");
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "tool_run.h"
 
-#include <png.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -9,6 +8,11 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#include "stb_image.h"
 
 namespace {
 
@@ -72,15 +76,15 @@ std::vector<std::string> SplitLines(const std::string& text) {
 }
 
 Picture ReadPng(const std::string& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
     Picture picture;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<Rgb> pixels(static_cast<std::size_t>(image.width) * image.height);
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return picture;
-    picture.width = static_cast<int>(image.width);
-    picture.height = static_cast<int>(image.height);
+    int width = 0, height = 0, channels = 0;
+    unsigned char* rgb = stbi_load(path.c_str(), &width, &height, &channels, 3);
+    if (rgb == nullptr) return picture;
+    std::vector<Rgb> pixels(static_cast<std::size_t>(width) * height);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = Rgb{rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]};
+    stbi_image_free(rgb);
+    picture.width = width;
+    picture.height = height;
     picture.pixels = std::move(pixels);
     return picture;
 }

@@ -3,8 +3,11 @@
 // The viewer keeps only the chosen band of its first file and draws every further file whole, so
 // STAR_1 is the export as it is (the band of series 1 is chosen on the viewer's command line) and
 // STAR_2, STAR_3, ... hold the lines of one further band each, the header line kept. Nothing is
-// written unless every file can be: an existing file is refused without --force.
+// written unless every file can be: an existing file is refused without --force, and the files
+// are put in place together only once all of them have been written under temporary names.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/safe_write.h"
 #include "prepare/band_column.h"
 
 namespace {
@@ -21,6 +25,7 @@ namespace {
 const char ProgramName[] = "lumicurve-prepare";
 const char Usage[] =
     "usage: lumicurve-prepare [--force] EXPORT.csv STAR [BAND...]\n"
+    "       lumicurve-prepare --version\n"
     "  Writes STAR_1 (the export as it is) and STAR_2, STAR_3, ... (the lines of each BAND, one band\n"
     "  per file, the header line kept), so that \"lumicurve Filter=V STAR\" shows V as series 1 and\n"
     "  each BAND as its own series. Bands are compared exactly with the Band column (\"Vis.\", \"V\",\n"
@@ -79,24 +84,31 @@ bool ParseArguments(int argc, char** argv, PrepareRequest& request, std::string&
     return true;
 }
 
+// Reads only a regular file. The open does not block (a FIFO without a writer would), and the kind
+// is judged on the open descriptor, so nothing can be swapped in between; a device such as
+// /dev/zero would never end.
 bool ReadWhole(const std::string& path, std::string& text, std::string& error) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        error = "cannot read the export " + path + ": it is a directory";
-        return false;
-    }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         error = "cannot read the export " + path + ": " + std::strerror(errno);
         return false;
     }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = "cannot read the export " + path + ": it is " + (S_ISDIR(info.st_mode) ? "a directory" : "not a regular file");
+        close(fd);
+        return false;
+    }
     char block[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) error = "reading the export " + path + " failed";
-    return !failed;
+    ssize_t got = 0;
+    while ((got = read(fd, block, sizeof block)) != 0) {
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) break;
+        text.append(block, static_cast<std::size_t>(got));
+    }
+    if (got < 0) error = "reading the export " + path + " failed: " + std::strerror(errno);
+    close(fd);
+    return got == 0;
 }
 
 // Each line with its own line end; a last line without one is handed out as it is.
@@ -153,16 +165,44 @@ bool Exists(const std::string& path) {
     return stat(path.c_str(), &info) == 0;
 }
 
-bool WriteSeries(const SeriesFile& file, std::string& error) {
-    std::FILE* out = std::fopen(file.path.c_str(), "wb");
-    if (out == nullptr) {
-        error = "cannot write " + file.path + ": " + std::strerror(errno);
-        return false;
+// Every target before any is written: an existing one needs --force, and only a regular file can
+// be replaced (the viewer reads nothing else).
+bool CheckTargets(const std::vector<SeriesFile>& files, bool force, std::string& error) {
+    for (const SeriesFile& file : files) {
+        struct stat info {};
+        if (stat(file.path.c_str(), &info) != 0) continue;
+        if (!force) {
+            error = file.path + " exists; nothing written (give --force to overwrite)";
+            return false;
+        }
+        if (!S_ISREG(info.st_mode)) {
+            error = file.path + " is not a regular file; nothing written";
+            return false;
+        }
     }
-    bool written = std::fwrite(file.text.data(), 1, file.text.size(), out) == file.text.size();
-    bool closed = std::fclose(out) == 0;
-    if (!written || !closed) error = "writing " + file.path + " failed";
-    return written && closed;
+    return true;
+}
+
+// Writes every file under a temporary name, then puts them all in place; on a failure before that
+// nothing is left behind and no target has changed.
+bool WriteAllSeries(const std::vector<SeriesFile>& files, bool force, std::string& error) {
+    std::vector<StagedFile> staged(files.size());
+    std::string reason;
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        if (!StageFile(files[k].path, files[k].text, force, staged[k], reason)) {
+            for (std::size_t j = 0; j < k; ++j) DiscardStagedFile(staged[j]);
+            error = "could not write " + files[k].path + ": " + reason + "; nothing written";
+            return false;
+        }
+    }
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        if (!CommitStagedFile(staged[k], reason)) {
+            for (std::size_t j = k; j < files.size(); ++j) DiscardStagedFile(staged[j]);
+            error = "could not write " + files[k].path + ": " + reason;
+            return false;
+        }
+    }
+    return true;
 }
 
 // Observations per band in the export, for the warning about a band that has none.
@@ -196,6 +236,10 @@ int main(int argc, char** argv) {
         std::fputs(Usage, stdout);
         return 0;
     }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("%s %s\n", ProgramName, LUMICURVE_VERSION);
+        return 0;
+    }
     if (!ParseArguments(argc, argv, request, error)) {
         std::fprintf(stderr, "%s: %s\n%s", ProgramName, error.c_str(), Usage);
         return 2;
@@ -211,20 +255,11 @@ int main(int argc, char** argv) {
     for (std::size_t k = 0; k < request.bands.size(); ++k) {
         files.push_back(OneBand(request, k + 2, request.bands[k], lines));
     }
-    for (const SeriesFile& file : files) {
-        if (!request.force && Exists(file.path)) {
-            std::fprintf(stderr, "%s: %s exists; nothing written (give --force to overwrite)\n", ProgramName,
-                         file.path.c_str());
-            return 1;
-        }
+    if (!CheckTargets(files, request.force, error) || !WriteAllSeries(files, request.force, error)) {
+        std::fprintf(stderr, "%s: %s\n", ProgramName, error.c_str());
+        return 1;
     }
-    for (const SeriesFile& file : files) {
-        if (!WriteSeries(file, error)) {
-            std::fprintf(stderr, "%s: %s\n", ProgramName, error.c_str());
-            return 1;
-        }
-        Report(file);
-    }
+    for (const SeriesFile& file : files) Report(file);
 
     for (std::size_t k = 1; k < files.size(); ++k) {
         if (files[k].observations == 0) {

@@ -5,13 +5,17 @@
 // a title that is one of the start-up messages ends the program with that message. Otherwise an
 // offscreen Mesa context stands in for the window: the window core's create, first size and paint
 // handlers run on it exactly as they do for the viewer's window, and the colour buffer is saved.
+// A chosen time or magnitude range is then shown as the viewer shows a view it has committed to.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "files/png_writer.h"
 #include "snapshot/offscreen.h"
-#include "snapshot/png_file.h"
+#include "snapshot/view_range.h"
 #include "startup/command_line.h"
 #include "window/platform.h"
 #include "window/window_core.h"
@@ -20,9 +24,14 @@ namespace {
 
 const char ProgramName[] = "lumicurve-snapshot";
 const char Usage[] =
-    "usage: lumicurve-snapshot --output FILE.png [--size WIDTHxHEIGHT] [COMMAND LINE...]\n"
+    "usage: lumicurve-snapshot --output FILE.png [--size WIDTHxHEIGHT] [--time FROM:TO]\n"
+    "                          [--magnitude BRIGHT:FAINT] [COMMAND LINE...]\n"
+    "       lumicurve-snapshot --version\n"
     "  Writes the first picture the viewer shows for COMMAND LINE (for instance \"Filter=V SS_Cyg\",\n"
-    "  or nothing for the default star) at the given client size, 796x558 unless told.\n";
+    "  or nothing for the default star) at the given client size, 796x558 unless told.\n"
+    "  --time FROM:TO draws the Julian Dates FROM to TO (as in the files: 2459945.5:2459970), and\n"
+    "  --magnitude BRIGHT:FAINT the magnitudes BRIGHT (top) to FAINT (bottom), instead of the first\n"
+    "  view's range; either can be given alone.\n";
 
 // The client area of the Windows programs at their first size.
 constexpr int DefaultWidth = 796;
@@ -36,6 +45,12 @@ struct SnapshotRequest {
     int width = DefaultWidth;
     int height = DefaultHeight;
     std::string commandLine;
+    bool chosenTime = false;
+    double timeFrom = 0.0;
+    double timeTo = 0.0;
+    bool chosenMagnitude = false;
+    double bright = 0.0;
+    double faint = 0.0;
 };
 
 bool ParseSide(const std::string& text, int& side) {
@@ -87,6 +102,19 @@ bool ParseArguments(int argc, char** argv, SnapshotRequest& request, std::string
                 error = "--size needs WIDTHxHEIGHT, each from 2 to 16384 pixels, for instance 796x558";
                 return false;
             }
+        } else if (IsOption(arg, "--time")) {
+            request.chosenTime = true;
+            if (!TakeValue(argc, argv, i, "--time", value) || !ParseTimeRange(value, request.timeFrom, request.timeTo)) {
+                error = "--time needs FROM:TO, two Julian Dates with FROM before TO, for instance 2459945.5:2459970";
+                return false;
+            }
+        } else if (IsOption(arg, "--magnitude")) {
+            request.chosenMagnitude = true;
+            if (!TakeValue(argc, argv, i, "--magnitude", value) ||
+                !ParseMagnitudeRange(value, request.bright, request.faint)) {
+                error = "--magnitude needs BRIGHT:FAINT, two magnitudes with BRIGHT the smaller, for instance 4.5:9";
+                return false;
+            }
         } else if (arg.compare(0, 2, "--") == 0) {
             error = "unknown option " + arg;
             return false;
@@ -111,6 +139,26 @@ bool IsStartupMessage(const char* title) {
     return std::strncmp(title, "Please, ", 8) == 0;
 }
 
+// Whether `path` is where standard output goes (/dev/stdout, or the file it was sent to).
+bool IsStandardOutput(const std::string& path) {
+    struct stat output {};
+    struct stat target {};
+    return fstat(1, &output) == 0 && stat(path.c_str(), &target) == 0 && output.st_dev == target.st_dev &&
+           output.st_ino == target.st_ino;
+}
+
+// Replaces the first view's time or magnitude range, or both, and rebuilds the scene, as the viewer
+// does when it commits to a view: the target window is the data range of mode 1.
+void ShowChosenRange(const SnapshotRequest& request) {
+    if (!request.chosenTime && !request.chosenMagnitude) return;
+    plotState.targetTimeMin = request.chosenTime ? request.timeFrom : plotState.dataRange.left;
+    plotState.targetTimeMax = request.chosenTime ? request.timeTo : plotState.dataRange.right;
+    plotState.targetMagMin = request.chosenMagnitude ? request.bright : plotState.dataRange.bottom;
+    plotState.targetMagMax = request.chosenMagnitude ? request.faint : plotState.dataRange.top;
+    plotState.rangeMode = 1;
+    RefreshScene(plotState);
+}
+
 }  // namespace
 
 // The window system operations of the core. The first scene needs no timer, and the one paint
@@ -126,6 +174,10 @@ int main(int argc, char** argv) {
     std::string error;
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(Usage, stdout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("%s %s\n", ProgramName, LUMICURVE_VERSION);
         return 0;
     }
     if (!ParseArguments(argc, argv, request, error)) {
@@ -147,14 +199,17 @@ int main(int argc, char** argv) {
     }
     HandleCreate();
     HandleSize(false, request.width, request.height);
+    ShowChosenRange(request);
     PaintWindow();
-    bool written = WritePng(request.output, ReadFrame(target), request.width, request.height, error);
+    // The report must not follow a picture sent to standard output.
+    std::FILE* report = IsStandardOutput(request.output) ? stderr : stdout;
+    bool written = WritePngFile(request.output, ReadFrame(target), request.width, request.height, true, error);
     CloseOffscreen(target);
     if (!written) {
-        std::fprintf(stderr, "%s: %s\n", ProgramName, error.c_str());
+        std::fprintf(stderr, "%s: could not write %s: %s\n", ProgramName, request.output.c_str(), error.c_str());
         return 3;
     }
-    std::printf("%s: wrote %s (%dx%d): %s\n", ProgramName, request.output.c_str(), request.width, request.height,
+    std::fprintf(report, "%s: wrote %s (%dx%d): %s\n", ProgramName, request.output.c_str(), request.width, request.height,
                 titleText);
     return 0;
 }

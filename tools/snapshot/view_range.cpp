@@ -1,0 +1,71 @@
+#include "snapshot/view_range.h"
+
+#include <cmath>
+
+#include "data/observation_loader.h"
+
+namespace {
+
+// The loader's time shift: a stored time counts days from 31/12/1899 0 h UT, Julian Day 2415019.5.
+constexpr double StoredTimeShift = -15019.5;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Digits with at most one point among or after them, and at least one digit.
+bool IsUnsignedDecimal(const std::string& text) {
+    bool digit = false;
+    bool point = false;
+    for (char c : text) {
+        if (IsDigit(c)) {
+            digit = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digit;
+}
+
+bool SplitAtColon(const std::string& text, std::string& first, std::string& second) {
+    std::size_t colon = text.find(':');
+    if (colon == std::string::npos) return false;
+    first = text.substr(0, colon);
+    second = text.substr(colon + 1);
+    return true;
+}
+
+bool Scan(const std::string& text, double& value) {
+    return ScanNumber(text.data(), text.data() + text.size(), value) && std::isfinite(value);
+}
+
+// The loader reads the time field from its third character and adds the shift; the first two
+// characters, "24" for every date since 1858, count 100000 days each from there.
+bool ParseStoredTime(const std::string& text, double& time) {
+    if (text.size() < 3 || !IsDigit(text[0]) || !IsDigit(text[1]) || !IsDigit(text[2])) return false;
+    std::string rest = text.substr(2);
+    if (!IsUnsignedDecimal(rest) || !Scan(rest, time)) return false;
+    int leading = (text[0] - '0') * 10 + (text[1] - '0');
+    time += (leading - 24) * 100000.0;
+    time += StoredTimeShift;
+    return true;
+}
+
+bool ParseMagnitude(const std::string& text, double& magnitude) {
+    std::size_t start = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    return IsUnsignedDecimal(text.substr(start)) && Scan(text, magnitude);
+}
+
+}  // namespace
+
+bool ParseTimeRange(const std::string& text, double& from, double& to) {
+    std::string first, second;
+    return SplitAtColon(text, first, second) && ParseStoredTime(first, from) && ParseStoredTime(second, to) &&
+           from < to;
+}
+
+bool ParseMagnitudeRange(const std::string& text, double& bright, double& faint) {
+    std::string first, second;
+    return SplitAtColon(text, first, second) && ParseMagnitude(first, bright) && ParseMagnitude(second, faint) &&
+           bright < faint;
+}
