@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "interaction/interaction_events.h"
+#include "window/status_title.h"
 #include "window/window_core.h"
 
 int32_t buttonState = 0;
@@ -24,6 +25,7 @@ void SendPointerEvent(int32_t event, unsigned pixelX, unsigned pixelY) {
 
 void HandleKeyDown(int virtualKey) {
     if (virtualKey == KeyF1) std::exit(0);
+    RestoreUsualTitle();
     // Auto-repeat sends the same key down again: only the first one flips.
     if ((virtualKey == KeyShift || virtualKey == KeyCapsLock) && plotState.lastToggleKey != virtualKey) {
         plotState.lastToggleKey = static_cast<char>(virtualKey);
@@ -48,6 +50,7 @@ void HandleTimerTick() { HandleInteraction(plotState, EventTimer, buttonState, 0
 void HandlePointerMove(unsigned pixelX, unsigned pixelY) { SendPointerEvent(EventMove, pixelX, pixelY); }
 
 void HandleButton(int32_t state, unsigned pixelX, unsigned pixelY) {
+    if (state == ButtonLeftDown || state == ButtonRightDown) RestoreUsualTitle();
     buttonState = state;
     SendPointerEvent(EventButton, pixelX, pixelY);
 }

@@ -8,6 +8,7 @@
 #include "startup/command_line.h"
 #include "startup/startup.h"
 #include "window/platform.h"
+#include "window/status_title.h"
 
 int firstSize = 1;
 int32_t referenceWidth = 0, referenceHeight = 0;
@@ -35,6 +36,7 @@ void StartProgram(char* commandLine) {
 void HandleCreate() { BuildFontAndPalette(); }
 
 void HandleSize(bool minimised, int width, int height) {
+    RestoreUsualTitle();
     if (minimised) {
         plotState.rangeMode = 3;
         return;

@@ -12,6 +12,7 @@
 #include "interaction/interaction_events.h"
 #include "support/gl_recorder.h"
 #include "support/platform_double.h"
+#include "window/status_title.h"
 #include "window/window_core.h"
 
 namespace {
@@ -46,6 +47,7 @@ void ResetProgram() {
     unitsPerPixelX = unitsPerPixelY = 0.0;
     buttonState = 0;
     gesturePoints[0] = gesturePoints[1] = GesturePoint{0.0, 0.0};
+    RestoreUsualTitle();  // a status left by an earlier test
     glrec::Reset();
     ResetPlatformRecord();
 }

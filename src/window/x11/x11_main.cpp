@@ -302,6 +302,8 @@ void StopTimer() { timerRunning = false; }
 
 void PresentFrame() { glXSwapBuffers(display, window); }
 
+void ShowTitle(const char* text) { SetTitle(text); }
+
 int main(int argc, char** argv) {
     std::string commandLine = JoinArguments(argc, argv);
     StartProgram(commandLine.data());
