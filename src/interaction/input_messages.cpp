@@ -26,6 +26,7 @@ void SendPointerEvent(int32_t event, unsigned pixelX, unsigned pixelY) {
 void HandleKeyDown(int virtualKey) {
     if (virtualKey == KeyF1) std::exit(0);
     RestoreUsualTitle();
+    if (virtualKey == KeyF5) ReloadStar();
     // Auto-repeat sends the same key down again: only the first one flips.
     if ((virtualKey == KeyShift || virtualKey == KeyCapsLock) && plotState.lastToggleKey != virtualKey) {
         plotState.lastToggleKey = static_cast<char>(virtualKey);

@@ -9,8 +9,9 @@ extern int32_t buttonState;
 constexpr int KeyShift = 16;
 constexpr int KeyCapsLock = 20;
 constexpr int KeyF1 = 112;
+constexpr int KeyF5 = 116;
 
-void HandleKeyDown(int virtualKey);  // F1 ends the process at once with status 0
+void HandleKeyDown(int virtualKey);  // F1 ends the process at once with status 0; F5 reads the star again
 void HandleKeyUp(int virtualKey);
 void HandleTypedChar(unsigned characterCode);  // the low byte is taken
 void HandleTimerTick();
