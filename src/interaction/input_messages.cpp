@@ -4,6 +4,7 @@
 
 #include "interaction/interaction_events.h"
 #include "window/status_title.h"
+#include "window/view_picture.h"
 #include "window/window_core.h"
 
 int32_t buttonState = 0;
@@ -44,6 +45,7 @@ void HandleTypedChar(unsigned characterCode) {
     plotState.typedChar = static_cast<char>(characterCode & 0xFFu);
     plotState.lastToggleKey = 0;
     HandleInteraction(plotState, EventKey, buttonState, 0.0f, 0.0f);
+    if (plotState.typedChar == 'P' || plotState.typedChar == 'p') SaveViewPicture();
 }
 
 void HandleTimerTick() { HandleInteraction(plotState, EventTimer, buttonState, 0.0f, 0.0f); }

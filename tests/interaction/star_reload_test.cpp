@@ -47,20 +47,12 @@ protected:
         StarTest::SetUp();
         liveBlocks.clear();
         SetPoolAllocator(&CountingAllocator);
-        std::snprintf(titleText, sizeof titleText, "%s", "Quillstar88");
     }
     void TearDown() override {
         SetPoolAllocator(nullptr);
         StarTest::TearDown();
     }
 
-    // Starts the program as its entry point does, on the star of `folder` with band V.
-    void Start() {
-        std::string commandLine = "Filter=V " + (folder / "star").string();
-        StartProgram(commandLine.data());
-        HandleCreate();
-        HandleSize(false, 788, 546);
-    }
     void Append(const std::vector<Observation>& observations) {
         std::FILE* file = std::fopen((folder / "star_1").string().c_str(), "ab");
         ASSERT_NE(file, nullptr);
@@ -79,7 +71,7 @@ void ExpectSameRange(const UnitRect& a, const UnitRect& b) {
 TEST_F(StarReloadTest, KeepsTheRangeAndShowsTheObservationsAddedWhereTheyFall) {
     WriteSeries(1, EvenSeries(100.0, 1.0, 50));
     WriteSeries(2, EvenSeries(110.0, 2.0, 5));
-    Start();
+    StartFromCommandLine();
     HandleTypedChar('z');  // a zoom: the range is no longer the fitted one
     HandleTypedChar('b');  // a longer join gap
     const PlotState before = plotState;
@@ -109,7 +101,7 @@ TEST_F(StarReloadTest, KeepsTheRangeAndShowsTheObservationsAddedWhereTheyFall) {
 
 TEST_F(StarReloadTest, UnchangedFilesGiveTheSameScene) {
     WriteSeries(1, EvenSeries(100.0, 1.0, 50));
-    Start();
+    StartFromCommandLine();
     const std::vector<glrec::Primitive> before = glrec::Flatten(SceneList);
     const UnitRect range = plotState.dataRange;
     HandleKeyDown(KeyF5);
@@ -141,7 +133,7 @@ TEST_F(StarReloadTest, WithoutTheFirstSeriesTitleAndSceneAreThoseOfAFreshStart) 
         SetUp();
         WriteSeries(1, EvenSeries(100.0, 1.0, 50));
         WriteSeries(2, EvenSeries(110.0, 2.0, 5));
-        Start();
+        StartFromCommandLine();
         HandleTypedChar('z');
         std::filesystem::remove(folder / "star_1");
         if (!c.firstFile.empty()) WriteFile(1, c.firstFile);
@@ -156,8 +148,7 @@ TEST_F(StarReloadTest, WithoutTheFirstSeriesTitleAndSceneAreThoseOfAFreshStart) 
         }
 
         ResetProgram();
-        std::snprintf(titleText, sizeof titleText, "%s", "Quillstar88");
-        Start();
+        StartFromCommandLine();
         EXPECT_EQ(title, titleText);
         const std::vector<glrec::Primitive> fresh = glrec::Flatten(SceneList);
         ASSERT_EQ(reloaded.size(), fresh.size());
@@ -172,7 +163,7 @@ TEST_F(StarReloadTest, WithoutTheFirstSeriesTitleAndSceneAreThoseOfAFreshStart) 
 
 TEST_F(StarReloadTest, ReturningFirstFileGivesTheFittedViewOfAFreshStart) {
     WriteSeries(1, EvenSeries(100.0, 1.0, 50));
-    Start();
+    StartFromCommandLine();
     const UnitRect fitted = plotState.dataRange;
     HandleTypedChar('z');
     std::filesystem::rename(folder / "star_1", folder / "kept");
@@ -186,7 +177,7 @@ TEST_F(StarReloadTest, ReturningFirstFileGivesTheFittedViewOfAFreshStart) {
 // Shift held, a sweep running: F5 keeps what the keyboard holds and ends the sweep with its timer.
 TEST_F(StarReloadTest, KeepsShiftAndEndsTheSweep) {
     WriteSeries(1, EvenSeries(100.0, 0.25, 400));
-    Start();
+    StartFromCommandLine();
     HandleKeyDown(KeyShift);
     HandleTypedChar('k');
     ASSERT_NE(plotState.animationState, AnimOff);
@@ -205,7 +196,7 @@ TEST_F(StarReloadTest, KeepsShiftAndEndsTheSweep) {
 // what its new files need, and reading the same files a thousand times holds no more than once.
 TEST_F(StarReloadTest, GivesBackTheMemoryOfTheLoadBefore) {
     WriteSeries(1, EvenSeries(100.0, 0.25, 4000));
-    Start();
+    StartFromCommandLine();
     const int32_t largeColumns = PoolCapacity(ObservationColumns);
     WriteSeries(1, EvenSeries(100.0, 0.25, 40));
     HandleKeyDown(KeyF5);
