@@ -175,9 +175,18 @@ const TestedProgram& ProgramUnderTest() {
     return program;
 }
 
+namespace {
+
+// The wine server of the prefix (WINEPREFIX) stays a few seconds after its last program ended.
+void WaitForWineServerToEnd() {
+    if (std::system("wineserver -w") != 0) std::fprintf(stderr, "wineserver -w failed\n");
+}
+
+}  // namespace
+
 ProgramRun::ProgramRun(const std::string& runName, const std::vector<FixtureFile>& files,
                        const std::string& commandLine, Permissions permissions)
-    : runName_(ProgramUnderTest().name + "-" + runName) {
+    : runName_(ProgramUnderTest().name + "-" + runName), permissions_(permissions) {
     Display* display = SharedDisplay();
     fs::path folder = fs::path(OutputFolder()) / "runs" / runName_;
     folder_ = folder.string();
@@ -189,6 +198,7 @@ ProgramRun::ProgramRun(const std::string& runName, const std::vector<FixtureFile
     if (program.underWine) words.push_back("wine");
     words.push_back(program.path);
     for (const std::string& word : SplitAtBlanks(commandLine)) words.push_back(word);
+    if (program.underWine && permissions == Permissions::BitsApply) WaitForWineServerToEnd();
     XSync(display, False);
     pid_ = fork();
     if (pid_ == 0) {
@@ -213,6 +223,7 @@ ProgramRun::~ProgramRun() {
     }
     // The next run must not find this program's window.
     for (auto deadline = After(10.0); Before(deadline) && FindProgramWindow(SharedDisplay()) != 0;) Pause(50);
+    if (ProgramUnderTest().underWine && permissions_ == Permissions::BitsApply) WaitForWineServerToEnd();
 }
 
 bool ProgramRun::WaitForWindow(double seconds) {

@@ -6,10 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -129,12 +128,8 @@ TEST_F(SaveAndReload, AFolderWithoutWritePermissionGivesTheReasonAndNoFile) {
         WaitForTitleWhere(*run_, [&](const std::string& t) { return t.compare(0, prefix.size(), prefix) == 0; });
     chmod(run_->folder().c_str(), 0755);
     ASSERT_EQ(title.compare(0, prefix.size(), prefix), 0) << title;
-    // Windows' C library words its reasons its own way; the native program gives the system's text.
-    if (!e2e::ProgramUnderTest().underWine) {
-        EXPECT_EQ(title, prefix + std::strerror(EACCES));
-    } else {
-        EXPECT_GT(title.size(), prefix.size()) << "no reason given";
-    }
+    // The system's words for EACCES: the C libraries of Linux and of Windows word it alike.
+    EXPECT_EQ(title, prefix + "Permission denied");
     EXPECT_EQ(FolderNames(run_->folder()), before) << "a file was left in the folder";
     EXPECT_TRUE(run_->Screenshot() == first_);
 }
