@@ -31,7 +31,8 @@ double UnitsPerPixel(int32_t referenceSize) {
 }
 
 // What the start-up was given, so that F5 can read the star again the same way: the command line
-// before it was split, and the title it started from (the default star name).
+// before it was split and the title it started from (the default star name); and the file prefix
+// as the command line gave it, before the loader wrote file numbers after it.
 std::string startCommandLine;
 std::string startTitle;
 std::string starFilePrefix;

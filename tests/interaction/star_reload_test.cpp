@@ -68,6 +68,16 @@ void ExpectSameRange(const UnitRect& a, const UnitRect& b) {
     EXPECT_EQ(a.top, b.top);
 }
 
+// The same primitives, in the same order, with the same vertices and colours.
+void ExpectSameScene(const std::vector<glrec::Primitive>& scene, const std::vector<glrec::Primitive>& expected) {
+    ASSERT_EQ(scene.size(), expected.size());
+    for (std::size_t i = 0; i < scene.size(); ++i) {
+        EXPECT_EQ(scene[i].mode, expected[i].mode) << "primitive " << i;
+        EXPECT_EQ(scene[i].vertices, expected[i].vertices) << "primitive " << i;
+        EXPECT_EQ(scene[i].colour, expected[i].colour) << "primitive " << i;
+    }
+}
+
 TEST_F(StarReloadTest, KeepsTheRangeAndShowsTheObservationsAddedWhereTheyFall) {
     WriteSeries(1, EvenSeries(100.0, 1.0, 50));
     WriteSeries(2, EvenSeries(110.0, 2.0, 5));
@@ -106,13 +116,7 @@ TEST_F(StarReloadTest, UnchangedFilesGiveTheSameScene) {
     const UnitRect range = plotState.dataRange;
     HandleKeyDown(KeyF5);
     ExpectSameRange(plotState.dataRange, range);
-    const std::vector<glrec::Primitive> after = glrec::Flatten(SceneList);
-    ASSERT_EQ(after.size(), before.size());
-    for (std::size_t i = 0; i < after.size(); ++i) {
-        EXPECT_EQ(after[i].mode, before[i].mode) << "primitive " << i;
-        EXPECT_EQ(after[i].vertices, before[i].vertices) << "primitive " << i;
-        EXPECT_EQ(after[i].colour, before[i].colour) << "primitive " << i;
-    }
+    ExpectSameScene(glrec::Flatten(SceneList), before);
 }
 
 // The first file gone or without an observation of the band: the title and the scene are those of
@@ -150,13 +154,7 @@ TEST_F(StarReloadTest, WithoutTheFirstSeriesTitleAndSceneAreThoseOfAFreshStart) 
         ResetProgram();
         StartFromCommandLine();
         EXPECT_EQ(title, titleText);
-        const std::vector<glrec::Primitive> fresh = glrec::Flatten(SceneList);
-        ASSERT_EQ(reloaded.size(), fresh.size());
-        for (std::size_t i = 0; i < fresh.size(); ++i) {
-            EXPECT_EQ(reloaded[i].mode, fresh[i].mode) << "primitive " << i;
-            EXPECT_EQ(reloaded[i].vertices, fresh[i].vertices) << "primitive " << i;
-            EXPECT_EQ(reloaded[i].colour, fresh[i].colour) << "primitive " << i;
-        }
+        ExpectSameScene(reloaded, glrec::Flatten(SceneList));
         TearDown();
     }
 }
