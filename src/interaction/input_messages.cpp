@@ -45,7 +45,8 @@ void HandleTypedChar(unsigned characterCode) {
     plotState.typedChar = static_cast<char>(characterCode & 0xFFu);
     plotState.lastToggleKey = 0;
     HandleInteraction(plotState, EventKey, buttonState, 0.0f, 0.0f);
-    if (plotState.typedChar == 'P' || plotState.typedChar == 'p') SaveViewPicture();
+    // The interaction has put a letter into upper case.
+    if (plotState.typedChar == 'P') SaveViewPicture();
 }
 
 void HandleTimerTick() { HandleInteraction(plotState, EventTimer, buttonState, 0.0f, 0.0f); }
