@@ -203,10 +203,11 @@ ProgramRun::ProgramRun(const std::string& runName, const std::vector<FixtureFile
     pid_ = fork();
     if (pid_ == 0) {
         if (chdir(folder.c_str()) != 0) _exit(126);
-        // Dropped from the bounding set, they are not granted to root again by the exec below.
-        // Without CAP_SETPCAP the program is no root anyway, and the bits apply already.
+        // Dropped from the bounding set, they are not granted to root again by the exec below. A
+        // test run by an ordinary user cannot drop them (no CAP_SETPCAP), but has none to drop.
         if (permissions == Permissions::BitsApply) {
-            for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) prctl(PR_CAPBSET_DROP, capability, 0, 0, 0);
+            for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+                prctl(PR_CAPBSET_DROP, capability, 0, 0, 0);
         }
         std::vector<char*> argv;
         for (std::string& word : words) argv.push_back(word.data());
