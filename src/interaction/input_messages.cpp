@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "interaction/interaction_events.h"
+#include "window/status_title.h"
+#include "window/view_picture.h"
 #include "window/window_core.h"
 
 int32_t buttonState = 0;
@@ -24,6 +26,8 @@ void SendPointerEvent(int32_t event, unsigned pixelX, unsigned pixelY) {
 
 void HandleKeyDown(int virtualKey) {
     if (virtualKey == KeyF1) std::exit(0);
+    RestoreUsualTitle();
+    if (virtualKey == KeyF5) ReloadStar();
     // Auto-repeat sends the same key down again: only the first one flips.
     if ((virtualKey == KeyShift || virtualKey == KeyCapsLock) && plotState.lastToggleKey != virtualKey) {
         plotState.lastToggleKey = static_cast<char>(virtualKey);
@@ -41,6 +45,8 @@ void HandleTypedChar(unsigned characterCode) {
     plotState.typedChar = static_cast<char>(characterCode & 0xFFu);
     plotState.lastToggleKey = 0;
     HandleInteraction(plotState, EventKey, buttonState, 0.0f, 0.0f);
+    // The interaction has put a letter into upper case.
+    if (plotState.typedChar == 'P') SaveViewPicture();
 }
 
 void HandleTimerTick() { HandleInteraction(plotState, EventTimer, buttonState, 0.0f, 0.0f); }
@@ -48,6 +54,7 @@ void HandleTimerTick() { HandleInteraction(plotState, EventTimer, buttonState, 0
 void HandlePointerMove(unsigned pixelX, unsigned pixelY) { SendPointerEvent(EventMove, pixelX, pixelY); }
 
 void HandleButton(int32_t state, unsigned pixelX, unsigned pixelY) {
+    if (state == ButtonLeftDown || state == ButtonRightDown) RestoreUsualTitle();
     buttonState = state;
     SendPointerEvent(EventButton, pixelX, pixelY);
 }

@@ -9,3 +9,5 @@ void StartTimer(int periodMs);
 void StopTimer();
 // Show the back buffer.
 void PresentFrame();
+// Set the text of the window's title bar; the window class keeps the name it was registered with.
+void ShowTitle(const char* text);

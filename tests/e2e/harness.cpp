@@ -7,7 +7,9 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <linux/capability.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -159,9 +161,18 @@ const TestedProgram& ProgramUnderTest() {
     return program;
 }
 
+namespace {
+
+// The wine server of the prefix (WINEPREFIX) stays a few seconds after its last program ended.
+void WaitForWineServerToEnd() {
+    if (std::system("wineserver -w") != 0) std::fprintf(stderr, "wineserver -w failed\n");
+}
+
+}  // namespace
+
 ProgramRun::ProgramRun(const std::string& runName, const std::vector<FixtureFile>& files,
-                       const std::string& commandLine)
-    : runName_(ProgramUnderTest().name + "-" + runName) {
+                       const std::string& commandLine, Permissions permissions)
+    : runName_(ProgramUnderTest().name + "-" + runName), permissions_(permissions) {
     Display* display = SharedDisplay();
     fs::path folder = fs::path(OutputFolder()) / "runs" / runName_;
     folder_ = folder.string();
@@ -173,10 +184,17 @@ ProgramRun::ProgramRun(const std::string& runName, const std::vector<FixtureFile
     if (program.underWine) words.push_back("wine");
     words.push_back(program.path);
     for (const std::string& word : SplitAtBlanks(commandLine)) words.push_back(word);
+    if (program.underWine && permissions == Permissions::BitsApply) WaitForWineServerToEnd();
     XSync(display, False);
     pid_ = fork();
     if (pid_ == 0) {
         if (chdir(folder.c_str()) != 0) _exit(126);
+        // Dropped from the bounding set, they are not granted to root again by the exec below. A
+        // test run by an ordinary user cannot drop them (no CAP_SETPCAP), but has none to drop.
+        if (permissions == Permissions::BitsApply) {
+            for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+                prctl(PR_CAPBSET_DROP, capability, 0, 0, 0);
+        }
         std::vector<char*> argv;
         for (std::string& word : words) argv.push_back(word.data());
         argv.push_back(nullptr);
@@ -192,6 +210,7 @@ ProgramRun::~ProgramRun() {
     }
     // The next run must not find this program's window.
     for (auto deadline = After(10.0); Before(deadline) && FindProgramWindow(SharedDisplay()) != 0;) Pause(50);
+    if (ProgramUnderTest().underWine && permissions_ == Permissions::BitsApply) WaitForWineServerToEnd();
 }
 
 bool ProgramRun::WaitForWindow(double seconds) {

@@ -61,12 +61,22 @@ struct FixtureFile {
     std::string source;
 };
 
+// Whose file permissions the program has. The tests run as root, whom permission bits do not stop;
+// BitsApply starts the program without the capabilities that override them (CAP_DAC_OVERRIDE,
+// CAP_DAC_READ_SEARCH, CAP_FOWNER), so that a folder without write permission refuses it as it
+// refuses any other user. Still root, so wine keeps its prefix. Under wine the wine server opens
+// the files, so such a run first waits for the server of the prefix to end and starts its own
+// without those capabilities, and on its end waits for that server to end in turn, so that the
+// runs after it get a server with them again.
+enum class Permissions { Root, BitsApply };
+
 class ProgramRun {
 public:
     // Starts the program in a fresh folder named after `runName` under OutputFolder(), holding
     // `files`, with `commandLine` split at blanks into its arguments (the programs join them
     // again with single blanks, as Windows hands a command line over).
-    ProgramRun(const std::string& runName, const std::vector<FixtureFile>& files, const std::string& commandLine);
+    ProgramRun(const std::string& runName, const std::vector<FixtureFile>& files, const std::string& commandLine,
+               Permissions permissions = Permissions::Root);
     ~ProgramRun();  // kills the program if it still runs
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
@@ -120,6 +130,7 @@ private:
     int exitStatus_ = -1;
     bool ended_ = false;
     Window window_ = 0;
+    Permissions permissions_ = Permissions::Root;
 };
 
 }  // namespace e2e

@@ -10,8 +10,10 @@
 #include "draw/primitives.h"
 #include "interaction/input_messages.h"
 #include "interaction/interaction_events.h"
+#include "startup/command_line.h"
 #include "support/gl_recorder.h"
 #include "support/platform_double.h"
+#include "window/status_title.h"
 #include "window/window_core.h"
 
 namespace {
@@ -46,6 +48,7 @@ void ResetProgram() {
     unitsPerPixelX = unitsPerPixelY = 0.0;
     buttonState = 0;
     gesturePoints[0] = gesturePoints[1] = GesturePoint{0.0, 0.0};
+    RestoreUsualTitle();  // a status left by an earlier test
     glrec::Reset();
     ResetPlatformRecord();
 }
@@ -91,6 +94,14 @@ void StarTest::LoadAndOpen(const std::vector<Observation>& firstSeries, int widt
     WriteSeries(1, firstSeries);
     OpenProgram(width, height);
     ASSERT_EQ(plotState.pointCount, static_cast<int32_t>(firstSeries.size()));
+}
+
+void StarTest::StartFromCommandLine(const std::string& starName, int width, int height) {
+    std::snprintf(titleText, sizeof titleText, "%s", "Quillstar88");
+    std::string commandLine = "Filter=" + band + " " + (starName.empty() ? (folder / "star").string() : starName);
+    StartProgram(commandLine.data());
+    HandleCreate();
+    HandleSize(false, width, height);
 }
 
 const double* StarTest::Times() const { return PoolDouble(plotState.timeBase); }

@@ -19,3 +19,8 @@ void StopTimer() {
 }
 
 void PresentFrame() { ++platformRecord.framesPresented; }
+
+void ShowTitle(const char* text) {
+    ++platformRecord.titlesShown;
+    platformRecord.lastTitle = text;
+}

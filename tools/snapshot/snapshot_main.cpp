@@ -163,11 +163,12 @@ void ShowChosenRange(const SnapshotRequest& request) {
 
 // The window system operations of the core. The first scene needs no timer, and the one paint
 // below is the one the viewer's window receives when it is first shown. The pbuffer is read back
-// directly, so presenting has nothing to swap.
+// directly, so presenting has nothing to swap, and there is no title bar to show a title in.
 void RequestRepaint() {}
 void StartTimer(int) {}
 void StopTimer() {}
 void PresentFrame() {}
+void ShowTitle(const char*) {}
 
 int main(int argc, char** argv) {
     SnapshotRequest request;

@@ -125,6 +125,8 @@ void StopTimer() { KillTimer(windowHandle, TimerId); }
 
 void PresentFrame() { SwapBuffers(deviceContext); }
 
+void ShowTitle(const char* text) { SetWindowTextA(windowHandle, text); }
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand) {
     StartProgram(commandLine);
     if (!previousInstance) RegisterWindowClass(instance);
