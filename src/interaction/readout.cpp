@@ -64,11 +64,12 @@ ScreenPoint ScreenPosition(const PlotState& state, double time, double magnitude
     double sceneX = (time - state.axisOrigin[0]) * state.axisScale[0] + state.axisOffset[0];
     double sceneY = (state.unitWindow.bottom + state.unitWindow.top) -
                     ((magnitude - state.axisOrigin[1]) * state.axisScale[1] + state.axisOffset[1]);
-    // The projection onto the viewport, whose rows GL counts from the bottom.
+    // The projection onto the viewport, which is the whole client area; GL counts its rows from
+    // the bottom.
     const UnitRect& p = state.projection;
     const Viewport& v = state.viewport;
-    double x = v.x + (sceneX - p.left) / (p.right - p.left) * v.width;
-    double rowFromBottom = v.y + (sceneY - p.bottom) / (p.top - p.bottom) * v.height;
+    double x = (sceneX - p.left) / (p.right - p.left) * v.width;
+    double rowFromBottom = (sceneY - p.bottom) / (p.top - p.bottom) * v.height;
     return ScreenPoint{x, v.height - rowFromBottom};
 }
 

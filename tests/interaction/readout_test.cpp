@@ -303,7 +303,7 @@ TEST_F(ReadoutTest, HeldButtonMarksAndTitlesTheObservationAndReleaseRestores) {
     HandleMiddleButton(true, x, y);
     EXPECT_EQ(MarkedObservation().index, 20);
     EXPECT_EQ(platformRecord.lastTitle, TitleOf({1, 20}));
-    EXPECT_EQ(platformRecord.lastTitle.rfind(folder.string() + "/star, series 1: ", 0), 0u) << platformRecord.lastTitle;
+    EXPECT_EQ(platformRecord.lastTitle.rfind((folder / "star").string() + ", series 1: ", 0), 0u) << platformRecord.lastTitle;
 
     // The mark: a white square 12 pixels wide around the observation, over the scene.
     std::vector<glrec::Primitive> overlay = PaintOverlay();
@@ -352,7 +352,7 @@ TEST_F(ReadoutTest, TheTitleSaysSoWhenTheWindowShowsNoObservation) {
     WriteFile(1, {"JD,Magnitude,Uncertainty,HQuncertainty,Band,Observer Code", ObservationLine(100.0, 8.0, "B")});
     OpenProgram(ClientWidth, ClientHeight);
     HandleMiddleButton(true, 400, 300);
-    EXPECT_EQ(platformRecord.lastTitle, folder.string() + "/star, no observation in the window");
+    EXPECT_EQ(platformRecord.lastTitle, (folder / "star").string() + ", no observation in the window");
     EXPECT_TRUE(PaintOverlay().empty());
     HandleMiddleButton(false, 400, 300);
     EXPECT_EQ(platformRecord.lastTitle, titleText);
