@@ -104,6 +104,13 @@ PoolIndex RequestArray(int32_t count, int32_t kind, PoolIndex& secondColumn) {
     return state.first;
 }
 
+void ReleaseArray(int32_t kind) {
+    if (kind < 0 || kind >= KindCount) return;
+    KindState& state = kinds[kind];
+    if (state.block != nullptr) allocator->release(state.block);
+    state = KindState{nullptr, 0, 0};
+}
+
 int32_t* PoolInt32(PoolIndex index) {
     return reinterpret_cast<int32_t*>(AddressOf(index, sizeof(int32_t)));
 }

@@ -27,6 +27,11 @@ int32_t* PoolInt32(PoolIndex index);
 double* PoolDouble(PoolIndex index);
 Vertex* PoolVertex(PoolIndex index);
 
+// Gives a kind's block back to the heap; the kind is then empty (capacity 0) and its indices are
+// stale. Reading a star again releases its observation columns and vertex scratch this way, so the
+// load before it leaves nothing behind.
+void ReleaseArray(int32_t kind);
+
 // Capacity of a kind, for tests and benchmarks.
 int32_t PoolCapacity(int32_t kind);
 

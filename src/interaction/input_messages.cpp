@@ -5,6 +5,7 @@
 #include "interaction/interaction_events.h"
 #include "interaction/readout.h"
 #include "window/status_title.h"
+#include "window/view_picture.h"
 #include "window/window_core.h"
 
 int32_t buttonState = 0;
@@ -27,6 +28,7 @@ void SendPointerEvent(int32_t event, unsigned pixelX, unsigned pixelY) {
 void HandleKeyDown(int virtualKey) {
     if (virtualKey == KeyF1) std::exit(0);
     RestoreUsualTitle();
+    if (virtualKey == KeyF5) ReloadStar();
     // Auto-repeat sends the same key down again: only the first one flips.
     if ((virtualKey == KeyShift || virtualKey == KeyCapsLock) && plotState.lastToggleKey != virtualKey) {
         plotState.lastToggleKey = static_cast<char>(virtualKey);
@@ -46,6 +48,8 @@ void HandleTypedChar(unsigned characterCode) {
     plotState.lastToggleKey = 0;
     HandleInteraction(plotState, EventKey, buttonState, 0.0f, 0.0f);
     RefreshReadout(plotState, true);
+    // After the readout, so that the picture's "Saved" or failure title is the one shown.
+    if (plotState.typedChar == 'P' || plotState.typedChar == 'p') SaveViewPicture();
 }
 
 void HandleTimerTick() {

@@ -9,10 +9,11 @@ extern int32_t buttonState;
 constexpr int KeyShift = 16;
 constexpr int KeyCapsLock = 20;
 constexpr int KeyF1 = 112;
+constexpr int KeyF5 = 116;
 
-void HandleKeyDown(int virtualKey);  // F1 ends the process at once with status 0
+void HandleKeyDown(int virtualKey);  // F1 ends the process at once with status 0; F5 reads the star again
 void HandleKeyUp(int virtualKey);
-void HandleTypedChar(unsigned characterCode);  // the low byte is taken
+void HandleTypedChar(unsigned characterCode);  // the low byte is taken; P saves the view as a picture
 void HandleTimerTick();
 void HandlePointerMove(unsigned pixelX, unsigned pixelY);
 // `state` is ButtonLeftDown, ButtonLeftUp, ButtonRightDown or ButtonRightUp.

@@ -162,6 +162,34 @@ TEST_F(ArrayPoolTest, KindsGrowIndependently) {
     EXPECT_EQ(PoolCapacity(ObservationColumns), 37);
 }
 
+TEST_F(ArrayPoolTest, ReleaseGivesTheBlockBackAndTheNextRequestStartsAfresh) {
+    PoolIndex second = 0;
+    RequestArray(5, ObservationColumns, second);
+    PoolIndex unused = 0;
+    RequestArray(1000, VertexScratch, unused);
+    RequestArray(10, PrimitiveJournal, unused);
+    ReleaseArray(ObservationColumns);
+    ReleaseArray(VertexScratch);
+    ASSERT_EQ(heapRecord.released.size(), 2u);
+    EXPECT_EQ(heapRecord.released[0], heapRecord.allocated[0].first);
+    EXPECT_EQ(heapRecord.released[1], heapRecord.allocated[1].first);
+    EXPECT_EQ(PoolCapacity(ObservationColumns), 0);
+    EXPECT_EQ(PoolCapacity(VertexScratch), 0);
+    EXPECT_EQ(PoolCapacity(PrimitiveJournal), 42) << "other kinds keep their blocks";
+
+    // Released twice, or never requested: nothing to give back.
+    ReleaseArray(ObservationColumns);
+    ReleaseArray(PoolKindSpare);
+    ReleaseArray(-1);
+    ReleaseArray(4);
+    EXPECT_EQ(heapRecord.released.size(), 2u);
+
+    // A released kind grows from nothing again, as on its first request.
+    RequestArray(5, ObservationColumns, second);
+    EXPECT_EQ(PoolCapacity(ObservationColumns), 37);
+    EXPECT_EQ(heapRecord.allocated.size(), 4u);
+}
+
 using ArrayPoolDeathTest = ArrayPoolTest;
 
 TEST_F(ArrayPoolDeathTest, HeapFailureStopsTheProgramWithAMessage) {

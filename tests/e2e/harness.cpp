@@ -7,7 +7,9 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <png.h>
+#include <linux/capability.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -174,7 +176,7 @@ const TestedProgram& ProgramUnderTest() {
 }
 
 ProgramRun::ProgramRun(const std::string& runName, const std::vector<FixtureFile>& files,
-                       const std::string& commandLine)
+                       const std::string& commandLine, Permissions permissions)
     : runName_(ProgramUnderTest().name + "-" + runName) {
     Display* display = SharedDisplay();
     fs::path folder = fs::path(OutputFolder()) / "runs" / runName_;
@@ -191,6 +193,11 @@ ProgramRun::ProgramRun(const std::string& runName, const std::vector<FixtureFile
     pid_ = fork();
     if (pid_ == 0) {
         if (chdir(folder.c_str()) != 0) _exit(126);
+        // Dropped from the bounding set, they are not granted to root again by the exec below.
+        // Without CAP_SETPCAP the program is no root anyway, and the bits apply already.
+        if (permissions == Permissions::BitsApply) {
+            for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) prctl(PR_CAPBSET_DROP, capability, 0, 0, 0);
+        }
         std::vector<char*> argv;
         for (std::string& word : words) argv.push_back(word.data());
         argv.push_back(nullptr);

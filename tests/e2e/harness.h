@@ -61,12 +61,19 @@ struct FixtureFile {
     std::string source;
 };
 
+// Whose file permissions the program has. The tests run as root, whom permission bits do not stop;
+// BitsApply starts the program without the capabilities that override them (CAP_DAC_OVERRIDE,
+// CAP_DAC_READ_SEARCH, CAP_FOWNER), so that a folder without write permission refuses it as it
+// refuses any other user. Still root, so wine keeps its prefix.
+enum class Permissions { Root, BitsApply };
+
 class ProgramRun {
 public:
     // Starts the program in a fresh folder named after `runName` under OutputFolder(), holding
     // `files`, with `commandLine` split at blanks into its arguments (the programs join them
     // again with single blanks, as Windows hands a command line over).
-    ProgramRun(const std::string& runName, const std::vector<FixtureFile>& files, const std::string& commandLine);
+    ProgramRun(const std::string& runName, const std::vector<FixtureFile>& files, const std::string& commandLine,
+               Permissions permissions = Permissions::Root);
     ~ProgramRun();  // kills the program if it still runs
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;

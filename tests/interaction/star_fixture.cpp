@@ -10,6 +10,7 @@
 #include "draw/primitives.h"
 #include "interaction/input_messages.h"
 #include "interaction/interaction_events.h"
+#include "startup/command_line.h"
 #include "support/gl_recorder.h"
 #include "support/platform_double.h"
 #include "window/status_title.h"
@@ -93,6 +94,14 @@ void StarTest::LoadAndOpen(const std::vector<Observation>& firstSeries, int widt
     WriteSeries(1, firstSeries);
     OpenProgram(width, height);
     ASSERT_EQ(plotState.pointCount, static_cast<int32_t>(firstSeries.size()));
+}
+
+void StarTest::StartFromCommandLine(const std::string& starName, int width, int height) {
+    std::snprintf(titleText, sizeof titleText, "%s", "Quillstar88");
+    std::string commandLine = "Filter=" + band + " " + (starName.empty() ? (folder / "star").string() : starName);
+    StartProgram(commandLine.data());
+    HandleCreate();
+    HandleSize(false, width, height);
 }
 
 const double* StarTest::Times() const { return PoolDouble(plotState.timeBase); }

@@ -34,6 +34,9 @@ protected:
     // Loads the star with band V, opens the window and sizes it to the given client area.
     void OpenProgram(int clientWidth = 788, int clientHeight = 546);
     void LoadAndOpen(const std::vector<Observation>& firstSeries, int clientWidth = 788, int clientHeight = 546);
+    // Starts the program as its entry point does, from the command line "Filter=<band> <folder>/star"
+    // (or with `starName` in place of <folder>/star), opens the window and sizes it.
+    void StartFromCommandLine(const std::string& starName = "", int clientWidth = 788, int clientHeight = 546);
 
     const double* Times() const;
     const double* Magnitudes() const;

@@ -456,6 +456,32 @@ void APIENTRY glFinish(void) {
 }
 void APIENTRY glFlush(void) { glrec::Immediately(Call{"glFlush", {}}); }
 
+void APIENTRY glPixelStorei(GLenum pname, GLint param) {
+    glrec::Immediately(Call{"glPixelStorei", {double(pname), double(param)}});
+    if (pname == GL_PACK_ALIGNMENT) glrec::live.state.packAlignment = param;
+}
+void APIENTRY glReadBuffer(GLenum mode) {
+    glrec::Immediately(Call{"glReadBuffer", {double(mode)}});
+    glrec::live.state.readBuffer = mode;
+}
+void APIENTRY glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type,
+                           GLvoid* pixels) {
+    glrec::Immediately(
+        Call{"glReadPixels", {double(x), double(y), double(width), double(height), double(format), double(type)}});
+    if (format != GL_RGB || type != GL_UNSIGNED_BYTE) return;
+    const std::size_t alignment = static_cast<std::size_t>(glrec::live.state.packAlignment);
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) * 3 + alignment - 1) / alignment * alignment;
+    auto* bytes = static_cast<unsigned char*>(pixels);
+    for (GLsizei row = 0; row < height; ++row) {
+        for (GLsizei column = 0; column < width; ++column) {
+            unsigned char* pixel = bytes + static_cast<std::size_t>(row) * rowBytes + static_cast<std::size_t>(column) * 3;
+            pixel[0] = static_cast<unsigned char>((y + row) & 0xFF);
+            pixel[1] = static_cast<unsigned char>((x + column) & 0xFF);
+            pixel[2] = glrec::ReadPixelsBlue;
+        }
+    }
+}
+
 GLenum APIENTRY glGetError(void) {
     const GLenum code = glrec::error;
     glrec::error = GL_NO_ERROR;
@@ -562,6 +588,9 @@ LUMICURVE_PIN(glClearColor, void(APIENTRY*)(GLclampf, GLclampf, GLclampf, GLclam
 LUMICURVE_PIN(glClear, void(APIENTRY*)(GLbitfield));
 LUMICURVE_PIN(glFinish, void(APIENTRY*)(void));
 LUMICURVE_PIN(glFlush, void(APIENTRY*)(void));
+LUMICURVE_PIN(glPixelStorei, void(APIENTRY*)(GLenum, GLint));
+LUMICURVE_PIN(glReadBuffer, void(APIENTRY*)(GLenum));
+LUMICURVE_PIN(glReadPixels, void(APIENTRY*)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, GLvoid*));
 LUMICURVE_PIN(glGetError, GLenum(APIENTRY*)(void));
 LUMICURVE_PIN(glGetIntegerv, void(APIENTRY*)(GLenum, GLint*));
 LUMICURVE_PIN(glGetFloatv, void(APIENTRY*)(GLenum, GLfloat*));

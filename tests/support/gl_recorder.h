@@ -80,9 +80,16 @@ struct State {
     std::array<double, 6> ortho{};           // left, right, bottom, top, near, far of the last glOrtho
     int clears = 0;
     int finishes = 0;
+    GLint packAlignment = 4;                 // GL_PACK_ALIGNMENT, for glReadPixels
+    GLenum readBuffer = 0;                   // 0 until glReadBuffer
     GLuint compiling = 0;                    // the list being compiled, 0 if none
 };
 const State& Current();
+
+// glReadPixels answers GL_RGB / GL_UNSIGNED_BYTE with the pixel at column x of row y (rows counted
+// from the bottom, as GL counts them) as the bytes y, x and ReadPixelsBlue (each taken modulo 256),
+// rows padded to the pack alignment; other formats leave the memory alone.
+constexpr unsigned char ReadPixelsBlue = 0x5A;
 
 // The state a compiled list starts from: nothing known.
 State UnknownState();

@@ -4,9 +4,9 @@
 #include <EGL/eglext.h>
 
 #include <cstdio>
-#include <cstring>
 
 #include "draw/gl.h"
+#include "window/view_picture.h"
 
 namespace {
 
@@ -86,17 +86,7 @@ bool OpenOffscreen(OffscreenTarget& target, int width, int height, std::string& 
 }
 
 std::vector<unsigned char> ReadFrame(const OffscreenTarget& target) {
-    const std::size_t rowBytes = static_cast<std::size_t>(target.width) * 3;
-    std::vector<unsigned char> bottomUp(rowBytes * static_cast<std::size_t>(target.height));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, target.width, target.height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
-    std::vector<unsigned char> topDown(bottomUp.size());
-    for (int row = 0; row < target.height; ++row) {
-        std::memcpy(&topDown[static_cast<std::size_t>(row) * rowBytes],
-                    &bottomUp[static_cast<std::size_t>(target.height - 1 - row) * rowBytes], rowBytes);
-    }
-    return topDown;
+    return ReadBackBuffer(target.width, target.height);
 }
 
 void CloseOffscreen(OffscreenTarget& target) {

@@ -62,7 +62,7 @@ bool timerRunning = false;
 std::chrono::milliseconds timerPeriod{0};
 Clock::time_point nextTick;
 
-// Windows' virtual-key code of a key symbol: the three keys the program reads, letters and digits
+// Windows' virtual-key code of a key symbol: the four keys the program reads, letters and digits
 // by their upper-case character, everything else unmapped.
 int VirtualKey(KeySym symbol) {
     switch (symbol) {
@@ -73,6 +73,8 @@ int VirtualKey(KeySym symbol) {
         return KeyCapsLock;
     case XK_F1:
         return KeyF1;
+    case XK_F5:
+        return KeyF5;
     default:
         break;
     }

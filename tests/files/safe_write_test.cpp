@@ -1,0 +1,185 @@
+// WriteFileSafely on regular files, missing folders and, on Linux, the special files a user can
+// name as a target: a device that refuses writes, a FIFO, a link to either.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "data/test_files.h"
+#include "files/safe_write.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// The names in `folder`, so that a test sees any temporary file left behind.
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct RegularCase {
+    const char* what;
+    bool existsBefore;
+    bool replace;
+    bool succeeds;
+    const char* contentAfter;
+};
+
+TEST(WriteFileSafely, RegularTargets) {
+    const RegularCase cases[] = {
+        {"a new file", false, true, true, "new bytes"},
+        {"a new file, not replacing", false, false, true, "new bytes"},
+        {"an existing file, replaced", true, true, true, "new bytes"},
+        {"an existing file, kept", true, false, false, "old bytes"},
+    };
+    for (const RegularCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        if (c.existsBefore) folder.Write("out.csv", "old bytes");
+        std::string reason = "untouched";
+        bool written = WriteFileSafely(folder.File("out.csv"), "new bytes", c.replace, reason);
+        EXPECT_EQ(written, c.succeeds);
+        EXPECT_EQ(reason, c.succeeds ? "untouched" : std::strerror(EEXIST));
+        EXPECT_EQ(ReadWholeFile(folder.File("out.csv")), c.contentAfter);
+        EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"out.csv"});
+    }
+}
+
+TEST(WriteFileSafely, WritesBytesUnchanged) {
+    TempFolder folder;
+    std::string bytes("line\r\nnul\0end\n\x1a tail", 20);
+    std::string reason;
+    ASSERT_TRUE(WriteFileSafely(folder.File("out.bin"), bytes, true, reason)) << reason;
+    EXPECT_EQ(ReadWholeFile(folder.File("out.bin")), bytes);
+    ASSERT_TRUE(WriteFileSafely(folder.File("empty"), "", true, reason)) << reason;
+    EXPECT_TRUE(fs::exists(folder.File("empty")));
+    EXPECT_EQ(fs::file_size(folder.File("empty")), 0u);
+}
+
+TEST(WriteFileSafely, MissingFolderGivesTheSystemsReason) {
+    TempFolder folder;
+    std::string reason;
+    EXPECT_FALSE(WriteFileSafely(folder.File("no-such-folder/out.csv"), "bytes", true, reason));
+    EXPECT_EQ(reason, std::strerror(ENOENT));
+    EXPECT_TRUE(Names(folder.path()).empty());
+}
+
+TEST(WriteFileSafely, FolderAsTargetIsRefusedAndKept) {
+    TempFolder folder;
+    fs::create_directory(folder.File("star_2"));
+    folder.Write("star_2/inside", "kept");
+    std::string reason;
+    EXPECT_FALSE(WriteFileSafely(folder.File("star_2"), "bytes", true, reason));
+    EXPECT_FALSE(reason.empty());
+    EXPECT_TRUE(fs::is_directory(folder.File("star_2")));
+    EXPECT_EQ(ReadWholeFile(folder.File("star_2/inside")), "kept");
+    EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"star_2"});
+}
+
+#ifndef _WIN32
+
+TEST(WriteFileSafely, FolderAsTargetGivesTheSystemsReason) {
+    TempFolder folder;
+    fs::create_directory(folder.File("star_2"));
+    std::string reason;
+    EXPECT_FALSE(WriteFileSafely(folder.File("star_2"), "bytes", true, reason));
+    EXPECT_EQ(reason, std::strerror(EISDIR));
+}
+
+// A full device (/dev/full refuses every write with ENOSPC), named directly, through a link and as
+// a node of its own: the write fails with the device's reason and the node stays where it was.
+TEST(WriteFileSafely, DeviceThatRefusesWritesSurvives) {
+    TempFolder folder;
+    fs::create_symlink("/dev/full", folder.File("link"));
+    bool haveNode = mknod(folder.File("node").c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
+    for (const char* name : {"link", "node"}) {
+        if (std::string(name) == "node" && !haveNode) continue;  // creating device nodes needs root
+        SCOPED_TRACE(name);
+        std::string reason;
+        EXPECT_FALSE(WriteFileSafely(folder.File(name), std::string(70000, 'x'), true, reason));
+        EXPECT_EQ(reason, std::strerror(ENOSPC));
+        struct stat after;
+        ASSERT_EQ(stat(folder.File(name).c_str(), &after), 0);
+        EXPECT_TRUE(S_ISCHR(after.st_mode));
+    }
+    EXPECT_TRUE(fs::is_symlink(folder.File("link")));
+    EXPECT_EQ(Names(folder.path()).size(), haveNode ? 2u : 1u);
+}
+
+TEST(WriteFileSafely, ExistingSpecialFileIsNotOverwrittenWithoutReplace) {
+    TempFolder folder;
+    fs::create_symlink("/dev/null", folder.File("link"));
+    std::string reason;
+    EXPECT_FALSE(WriteFileSafely(folder.File("link"), "bytes", false, reason));
+    EXPECT_EQ(reason, std::strerror(EEXIST));
+    EXPECT_TRUE(fs::is_symlink(folder.File("link")));
+}
+
+// A FIFO, named directly and through a link: the reader gets the bytes, the FIFO stays.
+TEST(WriteFileSafely, FifoReceivesTheBytesAndSurvives) {
+    TempFolder folder;
+    ASSERT_EQ(mkfifo(folder.File("fifo").c_str(), 0600), 0);
+    fs::create_symlink(folder.File("fifo"), folder.File("link"));
+    const std::string bytes(200000, 'f');  // more than a pipe holds, so the writer waits for the reader
+    for (const char* name : {"fifo", "link"}) {
+        SCOPED_TRACE(name);
+        std::string received;
+        std::thread reader([&] { received = ReadWholeFile(folder.File("fifo")); });
+        std::string reason;
+        bool written = WriteFileSafely(folder.File(name), bytes, true, reason);
+        reader.join();
+        EXPECT_TRUE(written) << reason;
+        EXPECT_EQ(received, bytes);
+        EXPECT_TRUE(fs::is_fifo(folder.File("fifo")));
+    }
+    EXPECT_TRUE(fs::is_symlink(folder.File("link")));
+    EXPECT_EQ(Names(folder.path()), (std::vector<std::string>{"fifo", "link"}));
+}
+
+// A link to a regular file is written through: the link stays a link, the file it names changes.
+TEST(WriteFileSafely, LinkToRegularFileIsWrittenThrough) {
+    TempFolder folder;
+    folder.Write("real.csv", "old bytes");
+    fs::create_symlink(folder.File("real.csv"), folder.File("link.csv"));
+    std::string reason;
+    ASSERT_TRUE(WriteFileSafely(folder.File("link.csv"), "new bytes", true, reason)) << reason;
+    EXPECT_TRUE(fs::is_symlink(folder.File("link.csv")));
+    EXPECT_EQ(ReadWholeFile(folder.File("real.csv")), "new bytes");
+    EXPECT_EQ(Names(folder.path()), (std::vector<std::string>{"link.csv", "real.csv"}));
+}
+
+TEST(WriteFileSafely, ReplacedFileKeepsItsMode) {
+    TempFolder folder;
+    folder.Write("script", "old");
+    ASSERT_EQ(chmod(folder.File("script").c_str(), 0751), 0);
+    std::string reason;
+    ASSERT_TRUE(WriteFileSafely(folder.File("script"), "new", true, reason)) << reason;
+    struct stat after;
+    ASSERT_EQ(stat(folder.File("script").c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0751u);
+}
+
+// A dangling link is a name that is taken: without replace it is not written through.
+TEST(WriteFileSafely, DanglingLinkIsNotReplacedWithoutReplace) {
+    TempFolder folder;
+    fs::create_symlink(folder.File("nowhere"), folder.File("link"));
+    std::string reason;
+    EXPECT_FALSE(WriteFileSafely(folder.File("link"), "bytes", false, reason));
+    EXPECT_EQ(reason, std::strerror(EEXIST));
+    EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"link"});
+}
+
+#endif
+
+}  // namespace
