@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -417,6 +418,29 @@ TEST_F(ReadoutTest, OtherInputWhileHeldKeepsTheReadoutInTheTitle) {
         EXPECT_EQ(mark.index, nearest.index) << step.what;
         EXPECT_EQ(platformRecord.lastTitle, TitleOf(mark)) << step.what;
     }
+}
+
+TEST_F(ReadoutTest, F5WhileHeldSearchesTheStarAsReadAgain) {
+    WriteSeries(1, EvenSeries(100.0, 0.25, 41));
+    WriteSeries(2, EvenSeries(98.0, 5.0, 9));
+    StartFromCommandLine("", ClientWidth, ClientHeight);
+    const int32_t target = plotState.seriesStart[2] + 2;  // series 2 at time 108
+    unsigned x = 0, y = 0;
+    PixelOf(target, x, y);
+    HandleMiddleButton(true, x, y);
+    ASSERT_EQ(MarkedObservation().index, target);
+
+    // Three more observations at the end of the first file move series 2 along the columns.
+    std::FILE* file = std::fopen((folder / "star_1").string().c_str(), "ab");
+    ASSERT_NE(file, nullptr);
+    for (double time : {110.25, 110.5, 110.75}) std::fprintf(file, "%s\n", ObservationLine(time, 8.5).c_str());
+    std::fclose(file);
+    HandleKeyDown(KeyF5);
+    ASSERT_EQ(plotState.seriesStart[2], 44);
+
+    EXPECT_EQ(MarkedObservation().series, 2);
+    EXPECT_EQ(MarkedObservation().index, target + 3);
+    EXPECT_EQ(platformRecord.lastTitle, TitleOf(MarkedObservation()));
 }
 
 }  // namespace
