@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Copies the README's pictures from the screenshots that the end-to-end tests of each program took
 # (run scripts/test-all.sh first): the bundled sample star in the Linux viewer, and the first paint
-# of the two-series test star in each program, as a user sees them.
+# of the two-series test star in each program, as a user sees them, and the middle button's readout.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mkdir -p docs
@@ -22,3 +22,10 @@ if [ ! -f "$sample" ]; then
 fi
 cp "$sample" docs/sample-star.png
 echo "update-docs: docs/sample-star.png from $sample"
+readout=build/linux/tests/e2e/screenshots/lumicurve-readout-observation-marked.png
+if [ ! -f "$readout" ]; then
+  echo "update-docs: no $readout: run the linux end-to-end tests first" >&2
+  exit 1
+fi
+cp "$readout" docs/readout.png
+echo "update-docs: docs/readout.png from $readout"

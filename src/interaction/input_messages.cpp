@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "interaction/interaction_events.h"
+#include "interaction/readout.h"
 #include "window/status_title.h"
 #include "window/view_picture.h"
 #include "window/window_core.h"
@@ -33,6 +34,7 @@ void HandleKeyDown(int virtualKey) {
         plotState.lastToggleKey = static_cast<char>(virtualKey);
         FlipShiftSelect();
     }
+    RefreshReadout(plotState, true);
 }
 
 // Shift acts while held, so its release flips back; Caps Lock latches, so its release flips nothing.
@@ -45,11 +47,16 @@ void HandleTypedChar(unsigned characterCode) {
     plotState.typedChar = static_cast<char>(characterCode & 0xFFu);
     plotState.lastToggleKey = 0;
     HandleInteraction(plotState, EventKey, buttonState, 0.0f, 0.0f);
-    // The interaction has put a letter into upper case.
+    RefreshReadout(plotState, true);
+    // After the readout, so that the picture's "Saved" or failure title is the one shown. The
+    // interaction has put a letter into upper case.
     if (plotState.typedChar == 'P') SaveViewPicture();
 }
 
-void HandleTimerTick() { HandleInteraction(plotState, EventTimer, buttonState, 0.0f, 0.0f); }
+void HandleTimerTick() {
+    HandleInteraction(plotState, EventTimer, buttonState, 0.0f, 0.0f);
+    RefreshReadout(plotState, false);
+}
 
 void HandlePointerMove(unsigned pixelX, unsigned pixelY) { SendPointerEvent(EventMove, pixelX, pixelY); }
 
@@ -57,4 +64,9 @@ void HandleButton(int32_t state, unsigned pixelX, unsigned pixelY) {
     if (state == ButtonLeftDown || state == ButtonRightDown) RestoreUsualTitle();
     buttonState = state;
     SendPointerEvent(EventButton, pixelX, pixelY);
+    RefreshReadout(plotState, true);
+}
+
+void HandleMiddleButton(bool held, unsigned pixelX, unsigned pixelY) {
+    TrackReadout(plotState, held, pixelX & 0xFFFFu, pixelY & 0xFFFFu);
 }

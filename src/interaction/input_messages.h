@@ -18,3 +18,6 @@ void HandleTimerTick();
 void HandlePointerMove(unsigned pixelX, unsigned pixelY);
 // `state` is ButtonLeftDown, ButtonLeftUp, ButtonRightDown or ButtonRightUp.
 void HandleButton(int32_t state, unsigned pixelX, unsigned pixelY);
+// The middle button, which shows the observation under the pointer while held: call it at its
+// press (held) and release, and at every move, after HandlePointerMove, with whether it is held.
+void HandleMiddleButton(bool held, unsigned pixelX, unsigned pixelY);

@@ -5,6 +5,7 @@
 
 #include "data/calendar.h"
 #include "draw/primitives.h"
+#include "interaction/readout.h"
 #include "plot/checked_truncation.h"
 
 namespace {
@@ -225,6 +226,31 @@ void ComposePlot(PlotState& state, const double* times, const double* magnitudes
 }
 
 void DrawOverlay(PlotState& state) {
+    // The middle button's readout: a white square, the same size in pixels at every zoom, around
+    // the observation as the scene draws it now. It comes before the cross, whose journal code
+    // ClearCorner drops as the last one.
+    ObservationHit mark = MarkedObservation();
+    if (mark.series != 0) {
+        constexpr double MarkHalfSidePixels = 6.0;
+        constexpr int32_t MarkColour = 1;
+        Vertex centre = MapObservation(state, PoolDouble(state.timeBase)[mark.index],
+                                       PoolDouble(state.magnitudeBase)[mark.index]);
+        float halfWidth = static_cast<float>(MarkHalfSidePixels * (state.projection.right - state.projection.left) /
+                                             state.viewport.width);
+        float halfHeight = static_cast<float>(MarkHalfSidePixels * (state.projection.top - state.projection.bottom) /
+                                              state.viewport.height);
+        const Vertex square[5] = {{centre.x - halfWidth, centre.y - halfHeight},
+                                  {centre.x + halfWidth, centre.y - halfHeight},
+                                  {centre.x + halfWidth, centre.y + halfHeight},
+                                  {centre.x - halfWidth, centre.y + halfHeight},
+                                  {centre.x - halfWidth, centre.y - halfHeight}};
+        DrawStyle markStyle = state.drawStyle;
+        markStyle.colour = MarkColour;
+        markStyle.stipple = 1;
+        markStyle.useGridColour = 0;
+        markStyle.lineWidth = 2;
+        DrawPolyline(square, 5, markStyle);
+    }
     state.drawStyle.colour = CornerColour;
     if (state.cornerPending == 0) return;
     Vertex anchor = At((state.cornerMarkX - state.axisOrigin[0]) * state.axisScale[0] + state.axisOffset[0],

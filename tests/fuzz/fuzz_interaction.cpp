@@ -1,6 +1,6 @@
-// The interaction handler, fed a sequence of mouse, key, tick, resize, minimise and paint events on
-// a loaded real star (two series), or on a star whose first series is empty. After every event the
-// plot state keeps its rules and every computed number stays finite.
+// The interaction handler, fed a sequence of mouse (the middle button too), key, tick, resize,
+// minimise and paint events on a loaded real star (two series), or on a star whose first series is
+// empty. After every event the plot state keeps its rules and every computed number stays finite.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -44,6 +44,7 @@ void OpenStar(bool emptyFirstSeries) {
     journalLength = sceneJournalLength = 0;
     buttonState = 0;
     gesturePoints[0] = gesturePoints[1] = GesturePoint{0.0, 0.0};
+    HandleMiddleButton(false, 0, 0);  // the readout of the input before
     glrec::Reset();
     ResetPlatformRecord();
     HandleCreate();
@@ -52,7 +53,7 @@ void OpenStar(bool emptyFirstSeries) {
 
 void Apply(uint8_t op, uint8_t a, uint8_t b) {
     const unsigned x = a * 4u, y = b * 3u;
-    switch (op % 12) {
+    switch (op % 13) {
     case 0: HandleButton(ButtonLeftDown, x, y); break;
     case 1: HandleButton(ButtonLeftUp, x, y); break;
     case 2: HandleButton(ButtonRightDown, x, y); break;
@@ -64,6 +65,7 @@ void Apply(uint8_t op, uint8_t a, uint8_t b) {
     case 8: HandleSize(true, 0, 0); break;
     case 9: HandleKeyDown(a & 1 ? KeyShift : KeyCapsLock); break;
     case 10: HandleKeyUp(a % 3 == 0 ? KeyShift : a % 3 == 1 ? KeyCapsLock : 'A'); break;
+    case 11: HandleMiddleButton(a & 1, x, y); break;
     default: PaintWindow(); break;
     }
 }
@@ -78,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     for (std::size_t i = 1; i + 2 < size && events < MaxEvents; i += 3, ++events) {
         Apply(data[i], data[i + 1], data[i + 2]);
         RequirePlotInvariants(plotState);
-        Require(journalLength <= sceneJournalLength + 1, "the overlay journals at most one cross");
+        Require(journalLength <= sceneJournalLength + 2, "the overlay journals at most the readout's square and one cross");
     }
     return 0;
 }

@@ -84,6 +84,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
     case WM_MOUSEMOVE:
         HandlePointerMove(pixelX, pixelY);
+        HandleMiddleButton((wParam & MK_MBUTTON) != 0, pixelX, pixelY);
         return 0;
     case WM_LBUTTONDOWN:
         HandleButton(ButtonLeftDown, pixelX, pixelY);
@@ -96,6 +97,12 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
     case WM_RBUTTONUP:
         HandleButton(ButtonRightUp, pixelX, pixelY);
+        return 0;
+    case WM_MBUTTONDOWN:
+        HandleMiddleButton(true, pixelX, pixelY);
+        return 0;
+    case WM_MBUTTONUP:
+        HandleMiddleButton(false, pixelX, pixelY);
         return 0;
     default:
         break;

@@ -120,10 +120,14 @@ void OnButton(XEvent& event) {
     const XButtonEvent& button = event.xbutton;
     if (!OverClientArea(button.x, button.y)) return;
     const bool pressed = event.type == ButtonPress;
+    if (button.button == Button2) {
+        HandleMiddleButton(pressed, static_cast<unsigned>(button.x), static_cast<unsigned>(button.y));
+        return;
+    }
     int32_t state = 0;
     if (button.button == Button1) state = pressed ? ButtonLeftDown : ButtonLeftUp;
     if (button.button == Button3) state = pressed ? ButtonRightDown : ButtonRightUp;
-    if (state == 0) return;  // the middle button and the wheel are not handled
+    if (state == 0) return;  // the wheel is not handled
     HandleButton(state, static_cast<unsigned>(button.x), static_cast<unsigned>(button.y));
 }
 
@@ -133,6 +137,8 @@ void OnMotion(XEvent& event) {
     while (XCheckTypedWindowEvent(display, window, MotionNotify, &next)) event = next;
     if (!OverClientArea(event.xmotion.x, event.xmotion.y)) return;
     HandlePointerMove(static_cast<unsigned>(event.xmotion.x), static_cast<unsigned>(event.xmotion.y));
+    HandleMiddleButton((event.xmotion.state & Button2Mask) != 0, static_cast<unsigned>(event.xmotion.x),
+                       static_cast<unsigned>(event.xmotion.y));
 }
 
 void OnExpose(XEvent&) { repaintPending = true; }

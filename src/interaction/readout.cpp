@@ -1,0 +1,147 @@
+#include "interaction/readout.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "data/array_pool.h"
+#include "data/calendar.h"
+#include "plot/checked_truncation.h"
+#include "window/platform.h"
+#include "window/status_title.h"
+
+namespace {
+
+// A stored time is the day count since 31/12/1899 0 h UT; the files give Julian Dates.
+constexpr double JulianDateOfDayZero = 2415019.5;
+constexpr double MinutesPerDay = 1440.0;
+// The star name, a series number, a date, a Julian Date and a magnitude.
+constexpr std::size_t ReadoutTitleSize = MaxStarNameLength + 96;
+
+bool held = false;
+unsigned pointerX = 0;
+unsigned pointerY = 0;
+ObservationHit marked{0, 0};
+
+// The file prefix is the star name, "_" and the number of the last file tried.
+int StarNameLength(const PlotState& state) {
+    const char* underscore = std::strrchr(state.filePrefix, '_');
+    return static_cast<int>(underscore != nullptr ? underscore - state.filePrefix : std::strlen(state.filePrefix));
+}
+
+// The day and the minute of the day of a stored time rounded to the minute; false when the day
+// is not an int32 day number.
+bool SplitTime(double time, DayNumber& day, int& minute) {
+    double minutes = std::floor(time * MinutesPerDay + 0.5);
+    double days = std::floor(minutes / MinutesPerDay);
+    if (!TruncateToInt32(days, day)) return false;
+    minute = static_cast<int>(minutes - days * MinutesPerDay);
+    return true;
+}
+
+const double* Times(const PlotState& state) { return PoolDouble(state.timeBase); }
+const double* Magnitudes(const PlotState& state) { return PoolDouble(state.magnitudeBase); }
+
+void ShowReadout(PlotState& state) {
+    char text[ReadoutTitleSize];
+    FormatReadout(state, Times(state), Magnitudes(state), marked, text, sizeof text);
+    ShowStatusTitle(text);
+}
+
+// Searches at the pointer; the overlay is painted again when the mark moved to another observation.
+bool Search(PlotState& state) {
+    ObservationHit hit = FindNearestObservation(state, Times(state), Magnitudes(state), pointerX, pointerY);
+    bool changed = !(hit == marked);
+    marked = hit;
+    if (changed) RequestRepaint();
+    return changed;
+}
+
+}  // namespace
+
+ScreenPoint ScreenPosition(const PlotState& state, double time, double magnitude) {
+    // The composition's mapping into PlotUnits, with the magnitude mirrored within the window.
+    double sceneX = (time - state.axisOrigin[0]) * state.axisScale[0] + state.axisOffset[0];
+    double sceneY = (state.unitWindow.bottom + state.unitWindow.top) -
+                    ((magnitude - state.axisOrigin[1]) * state.axisScale[1] + state.axisOffset[1]);
+    // The projection onto the viewport, which is the whole client area; GL counts its rows from
+    // the bottom.
+    const UnitRect& p = state.projection;
+    const Viewport& v = state.viewport;
+    double x = (sceneX - p.left) / (p.right - p.left) * v.width;
+    double rowFromBottom = (sceneY - p.bottom) / (p.top - p.bottom) * v.height;
+    return ScreenPoint{x, v.height - rowFromBottom};
+}
+
+ObservationHit FindNearestObservation(const PlotState& state, const double* times, const double* magnitudes,
+                                      unsigned pixelX, unsigned pixelY) {
+    ObservationHit best{0, 0};
+    // The scene draws no series without an observation in the first.
+    if (state.pointCount < 1) return best;
+    const double pointerCentreX = pixelX + 0.5;
+    const double pointerCentreY = pixelY + 0.5;
+    double bestDistance = 0.0;
+    for (int32_t k = 1; k <= state.seriesCount; ++k) {
+        int32_t first = k == 1 ? state.visibleFirst : state.seriesStart[k];
+        int32_t last = k == 1 ? state.visibleFirst + state.visibleCount : state.seriesStart[k + 1];
+        for (int32_t j = first; j < last; ++j) {
+            ScreenPoint at = ScreenPosition(state, times[j], magnitudes[j]);
+            // Written so that a position that is not a number (a degenerate projection) is outside.
+            bool inside = at.x >= 0.0 && at.x < state.viewport.width && at.y >= 0.0 && at.y < state.viewport.height;
+            if (!inside) continue;
+            double dx = at.x - pointerCentreX;
+            double dy = at.y - pointerCentreY;
+            double distance = dx * dx + dy * dy;
+            if (best.series == 0 || distance < bestDistance) {
+                best = ObservationHit{k, j};
+                bestDistance = distance;
+            }
+        }
+    }
+    return best;
+}
+
+void FormatReadout(const PlotState& state, const double* times, const double* magnitudes, const ObservationHit& hit,
+                   char* text, std::size_t size) {
+    const int nameLength = StarNameLength(state);
+    if (hit.series == 0) {
+        std::snprintf(text, size, "%.*s, no observation in the window", nameLength, state.filePrefix);
+        return;
+    }
+    double time = times[hit.index];
+    char when[40] = "";
+    DayNumber day = 0;
+    int minute = 0;
+    if (SplitTime(time, day, minute)) {
+        char date[11];
+        FormatDate(day, date);
+        std::snprintf(when, sizeof when, "%s %02d:%02d UT, ", date, minute / 60, minute % 60);
+    }
+    std::snprintf(text, size, "%.*s, series %d: %sJD %.5f, magnitude %.3f", nameLength, state.filePrefix,
+                  static_cast<int>(hit.series), when, time + JulianDateOfDayZero, magnitudes[hit.index]);
+}
+
+void TrackReadout(PlotState& state, bool buttonHeld, unsigned pixelX, unsigned pixelY) {
+    if (!buttonHeld) {
+        if (!held) return;
+        held = false;
+        marked = ObservationHit{0, 0};
+        RestoreUsualTitle();
+        RequestRepaint();
+        return;
+    }
+    bool pressed = !held;
+    bool moved = pressed || pixelX != pointerX || pixelY != pointerY;
+    held = true;
+    pointerX = pixelX;
+    pointerY = pixelY;
+    if (!moved) return;
+    if (Search(state) || pressed) ShowReadout(state);
+}
+
+void RefreshReadout(PlotState& state, bool retitle) {
+    if (!held) return;
+    if (Search(state) || retitle) ShowReadout(state);
+}
+
+ObservationHit MarkedObservation() { return marked; }

@@ -1,0 +1,50 @@
+// The readout of the middle button: while it is held, the observation drawn nearest to the pointer
+// is marked in the overlay and written in the title bar. It reads the plot state and never writes
+// it, so that it changes no view, and it leaves the gesture and button state of the other buttons
+// alone.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "plot/plot_state.h"
+
+// An observation by its series (1, 2, ...) and its index in the observation columns; series 0 is
+// no observation.
+struct ObservationHit {
+    int32_t series;
+    int32_t index;
+};
+
+inline bool operator==(const ObservationHit& a, const ObservationHit& b) {
+    return a.series == b.series && (a.series == 0 || a.index == b.index);
+}
+
+// Where the observation is drawn on screen, in pixels of the client area with rows counted from
+// the top (the pointer's pixel p covers p to p + 1), under the current scene and projection.
+struct ScreenPoint {
+    double x, y;
+};
+ScreenPoint ScreenPosition(const PlotState& state, double time, double magnitude);
+
+// The observation nearest to the pointer's pixel on screen, among those the scene draws (the
+// first series' drawn range, every other series whole) whose position lies inside the client
+// area. Of several at the same distance the first drawn wins: the lower series, the lower index.
+ObservationHit FindNearestObservation(const PlotState& state, const double* times, const double* magnitudes,
+                                      unsigned pixelX, unsigned pixelY);
+
+// The title for a hit: "STAR, series 1: 15/ 8/2013 03:14 UT, JD 2456519.63502, magnitude 0.520",
+// the time rounded to the minute; for no hit, that the window shows none.
+void FormatReadout(const PlotState& state, const double* times, const double* magnitudes, const ObservationHit& hit,
+                   char* text, std::size_t size);
+
+// The middle button at a pointer position: at its press (held), its release (not held) and at
+// every move with whether it is held. Held: search, mark and title; released: the mark goes and
+// the usual title returns.
+void TrackReadout(PlotState& state, bool held, unsigned pixelX, unsigned pixelY);
+// After other input while the button is held (the sweep's tick, a key, another button), which may
+// have moved the view or put the usual title back: search again at the same pointer position. The
+// title is written again when `retitle`, or when the hit changed.
+void RefreshReadout(PlotState& state, bool retitle);
+// The observation the overlay marks; series 0 while the button is not held or none is in the window.
+ObservationHit MarkedObservation();

@@ -1,0 +1,446 @@
+// The middle button's readout: the search for the observation drawn nearest to the pointer, its
+// title, the mark in the overlay and the held button through the input calls, on stars loaded by
+// the real loader with the recording GL and the platform double.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/array_pool.h"
+#include "draw/font_palette.h"
+#include "draw/primitives.h"
+#include "interaction/input_messages.h"
+#include "interaction/interaction_events.h"
+#include "interaction/readout.h"
+#include "star_fixture.h"
+#include "startup/command_line.h"
+#include "support/gl_recorder.h"
+#include "support/platform_double.h"
+#include "window/window_core.h"
+
+namespace {
+
+constexpr int ClientWidth = 788;
+constexpr int ClientHeight = 546;
+
+// Where the recording GL says a point of the scene lands: the last glOrtho and glViewport, rows
+// counted from the top as the pointer counts them.
+ScreenPoint PixelOfScenePoint(double x, double y) {
+    const glrec::State& gl = glrec::Current();
+    const auto& o = gl.ortho;
+    double px = (x - o[0]) / (o[1] - o[0]) * gl.viewport[2];
+    double rowFromBottom = (y - o[2]) / (o[3] - o[2]) * gl.viewport[3];
+    return ScreenPoint{px, gl.viewport[3] - rowFromBottom};
+}
+
+// The centres of the diamonds of the scene list on screen, in drawing order. The stars below keep
+// their observations further apart than the join gaps, so every drawn observation is a diamond.
+std::vector<ScreenPoint> DrawnDiamonds() {
+    std::vector<ScreenPoint> centres;
+    for (const glrec::Primitive& p : glrec::List(SceneList).primitives) {
+        if (p.mode != GL_POLYGON || p.vertices.size() != 4) continue;
+        double x = 0.0, y = 0.0;
+        for (const auto& v : p.vertices) {
+            x += v[0] / 4.0;
+            y += v[1] / 4.0;
+        }
+        centres.push_back(PixelOfScenePoint(x, y));
+    }
+    return centres;
+}
+
+double Distance(const ScreenPoint& a, double x, double y) { return std::hypot(a.x - x, a.y - y); }
+
+bool Inside(const ScreenPoint& p) { return p.x >= 0 && p.x < ClientWidth && p.y >= 0 && p.y < ClientHeight; }
+
+// The whole plot state, the gesture points and the button state, byte for byte; the pool indices
+// are left out, as they differ between two loads of one star.
+struct Snapshot {
+    unsigned char state[sizeof(PlotState)];
+    unsigned char points[sizeof gesturePoints];
+    int32_t buttons;
+};
+
+Snapshot Take() {
+    Snapshot s;
+    std::memcpy(s.state, &plotState, sizeof s.state);
+    for (std::size_t offset : {offsetof(PlotState, timeBase), offsetof(PlotState, magnitudeBase),
+                               offsetof(PlotState, vertexBase)})
+        std::memset(s.state + offset, 0, sizeof(PoolIndex));
+    std::memcpy(s.points, gesturePoints, sizeof s.points);
+    s.buttons = buttonState;
+    return s;
+}
+
+void ExpectSame(const Snapshot& a, const Snapshot& b, const std::string& what) {
+    EXPECT_EQ(std::memcmp(a.state, b.state, sizeof a.state), 0) << what << " changed the plot state";
+    EXPECT_EQ(std::memcmp(a.points, b.points, sizeof a.points), 0) << what << " moved a gesture point";
+    EXPECT_EQ(a.buttons, b.buttons) << what << " changed the button state";
+}
+
+class ReadoutTest : public StarTest {
+protected:
+    void SetUp() override {
+        HandleMiddleButton(false, 0, 0);  // a readout left by an earlier test
+        StarTest::SetUp();
+    }
+    void TearDown() override {
+        HandleMiddleButton(false, 0, 0);
+        StarTest::TearDown();
+    }
+
+    // Series 1: 41 observations a quarter of a day apart; series 2: 9, five days apart, over the
+    // same months.
+    void OpenTwoSeries() {
+        WriteSeries(2, EvenSeries(98.0, 5.0, 9));
+        LoadAndOpen(EvenSeries(100.0, 0.25, 41), ClientWidth, ClientHeight);
+    }
+
+    ScreenPoint At(int32_t index) const { return ScreenPosition(plotState, Times()[index], Magnitudes()[index]); }
+
+    // The pixel under which observation `index` is drawn.
+    void PixelOf(int32_t index, unsigned& x, unsigned& y) const {
+        ScreenPoint p = At(index);
+        x = static_cast<unsigned>(std::floor(p.x));
+        y = static_cast<unsigned>(std::floor(p.y));
+    }
+
+    ObservationHit Nearest(unsigned x, unsigned y) const {
+        return FindNearestObservation(plotState, Times(), Magnitudes(), x, y);
+    }
+
+    std::string TitleOf(const ObservationHit& hit) const {
+        char text[400];
+        FormatReadout(plotState, Times(), Magnitudes(), hit, text, sizeof text);
+        return text;
+    }
+
+    // The hit's distance is the least of the drawn diamonds inside the client area, at pointer
+    // pixels all over the window.
+    void ExpectNearestOfTheDrawnPicture(const std::string& what) {
+        std::vector<ScreenPoint> drawn = DrawnDiamonds();
+        ASSERT_FALSE(drawn.empty()) << what;
+        int compared = 0;
+        for (unsigned y = 3; y < ClientHeight; y += 29) {
+            for (unsigned x = 5; x < ClientWidth; x += 31) {
+                double cx = x + 0.5, cy = y + 0.5;
+                double least = -1.0;
+                for (const ScreenPoint& d : drawn)
+                    if (Inside(d) && (least < 0.0 || Distance(d, cx, cy) < least)) least = Distance(d, cx, cy);
+                ObservationHit hit = Nearest(x, y);
+                if (least < 0.0) {
+                    EXPECT_EQ(hit.series, 0) << what << " at " << x << "," << y;
+                    continue;
+                }
+                ASSERT_NE(hit.series, 0) << what << " at " << x << "," << y;
+                EXPECT_NEAR(Distance(At(hit.index), cx, cy), least, 1e-3) << what << " at " << x << "," << y;
+                ++compared;
+            }
+        }
+        EXPECT_GT(compared, 100) << what;
+    }
+
+    // The overlay's primitives of one paint.
+    std::vector<glrec::Primitive> PaintOverlay() {
+        std::size_t before = glrec::Immediate().primitives.size();
+        PaintWindow();
+        const auto& all = glrec::Immediate().primitives;
+        return std::vector<glrec::Primitive>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    }
+};
+
+// --- where the observations are on screen, and the nearest of them -------------------------------
+
+TEST_F(ReadoutTest, ScreenPositionIsWhereTheSceneDrawsEachObservation) {
+    OpenTwoSeries();
+    auto expectDrawnAtScreenPosition = [&](const std::string& what) {
+        std::vector<ScreenPoint> drawn = DrawnDiamonds();
+        ASSERT_EQ(drawn.size(), 50u) << what;  // drawing order: series 1, then series 2
+        for (int32_t j = 0; j < 50; ++j) {
+            EXPECT_NEAR(At(j).x, drawn[j].x, 1e-3) << what << " observation " << j;
+            EXPECT_NEAR(At(j).y, drawn[j].y, 1e-3) << what << " observation " << j;
+        }
+    };
+    expectDrawnAtScreenPosition("first view");
+    // A right drag moves the projection only, without a new scene.
+    HandleButton(ButtonRightDown, 300, 200);
+    HandlePointerMove(420, 150);
+    expectDrawnAtScreenPosition("during a drag");
+    HandleButton(ButtonRightUp, 420, 150);
+    expectDrawnAtScreenPosition("after the drag");
+}
+
+TEST_F(ReadoutTest, TheHitIsTheNearestDrawnObservationInTheWindow) {
+    OpenTwoSeries();
+    ExpectNearestOfTheDrawnPicture("first view");
+    // Zoomed in, most of both series lie outside the window.
+    for (int i = 0; i < 6; ++i) HandleTypedChar('Z');
+    ExpectNearestOfTheDrawnPicture("zoomed in");
+    // Dragged, so that the curve leaves part of the window empty.
+    HandleButton(ButtonRightDown, 100, 100);
+    HandlePointerMove(500, 300);
+    ExpectNearestOfTheDrawnPicture("during a drag");
+    HandleButton(ButtonRightUp, 500, 300);
+}
+
+TEST_F(ReadoutTest, TheHitDuringTheSweepIsAmongTheSweepsDrawnRange) {
+    OpenTwoSeries();
+    HandleTypedChar('K');
+    for (int i = 0; i < 300; ++i) HandleTimerTick();
+    ASSERT_EQ(plotState.animationState, AnimRunning);
+    ASSERT_GT(plotState.visibleFirst, 0);
+    ExpectNearestOfTheDrawnPicture("during the sweep");
+}
+
+TEST_F(ReadoutTest, TiesGoToTheFirstDrawnAndEmptySeriesAreSkipped) {
+    // Series 1: observation 1 twice (indices 1 and 2); series 2 empty; series 3 repeats series 1's
+    // observation 3 (index 5) and has one of its own (index 6).
+    const std::vector<Observation> first = {{100.0, 8.0}, {101.0, 9.0}, {101.0, 9.0}, {102.0, 8.5}, {103.0, 9.5}};
+    WriteSeries(2, {});
+    WriteSeries(3, {{102.0, 8.5}, {102.5, 8.2}});
+    LoadAndOpen(first, ClientWidth, ClientHeight);
+    ASSERT_EQ(plotState.seriesCount, 3);
+    ASSERT_EQ(plotState.seriesStart[2], plotState.seriesStart[3]);
+
+    struct Case {
+        int32_t pointerOver;  // the observation the pointer is put on
+        ObservationHit expected;
+    } const cases[] = {
+        {0, {1, 0}},
+        {2, {1, 1}},  // the same place twice in one series: the lower index
+        {5, {1, 3}},  // the same place in two series: series 1
+        {6, {3, 6}},  // the empty series 2 before it changes nothing
+    };
+    for (const Case& c : cases) {
+        unsigned x = 0, y = 0;
+        PixelOf(c.pointerOver, x, y);
+        ObservationHit hit = Nearest(x, y);
+        EXPECT_EQ(hit.series, c.expected.series) << "pointer over " << c.pointerOver;
+        EXPECT_EQ(hit.index, c.expected.index) << "pointer over " << c.pointerOver;
+    }
+}
+
+TEST_F(ReadoutTest, ANearerObservationOutsideTheWindowIsPassedOver) {
+    // Series 2 stands just beyond the right edge of the first view, at the height of series 1's
+    // last observation.
+    const std::vector<Observation> first = {{100.0, 8.0}, {103.0, 9.0}, {106.0, 8.6}, {110.0, 9.0}};
+    WriteSeries(2, {{111.4, 9.0}});
+    LoadAndOpen(first, ClientWidth, ClientHeight);
+    ScreenPoint last = At(3), outside = At(4);
+    ASSERT_GE(outside.x, ClientWidth);
+    const unsigned x = ClientWidth - 1, y = static_cast<unsigned>(last.y);
+    ASSERT_LT(Distance(outside, x + 0.5, y + 0.5), Distance(last, x + 0.5, y + 0.5));
+
+    ObservationHit hit = Nearest(x, y);
+    EXPECT_EQ(hit.series, 1);
+    EXPECT_EQ(hit.index, 3);
+}
+
+TEST_F(ReadoutTest, NoHitWithoutAnObservationInTheWindow) {
+    // A first series without an observation of the band: the scene draws no series at all, so
+    // series 2 is not drawn either, although it lies in the middle of the window (whose range is
+    // then 0 to 0.000001 on both axes).
+    WriteFile(1, {"JD,Magnitude,Uncertainty,HQuncertainty,Band,Observer Code", ObservationLine(100.0, 8.0, "B")});
+    WriteFile(2, {"2415019.5000005,0.0000005,0.01,,V,OBS"});
+    OpenProgram(ClientWidth, ClientHeight);
+    ASSERT_EQ(plotState.pointCount, 0);
+    ASSERT_TRUE(Inside(At(0)));
+    EXPECT_EQ(Nearest(400, 300).series, 0) << "empty first series";
+
+    // Every observation dragged out of the window.
+    ResetProgram();
+    std::filesystem::remove(folder / "star_2");
+    LoadAndOpen(EvenSeries(100.0, 0.25, 41), ClientWidth, ClientHeight);
+    HandleButton(ButtonRightDown, 10, 10);
+    HandlePointerMove(780, 540);
+    HandleButton(ButtonRightUp, 780, 540);
+    ASSERT_GT(At(0).x, ClientWidth);
+    EXPECT_EQ(Nearest(787, 545).series, 0) << "curve dragged away";
+}
+
+// --- the title -----------------------------------------------------------------------------------
+
+TEST(ReadoutTitleTest, DateTimeJulianDateAndMagnitudeAsTheFilesWriteThem) {
+    PlotState state{};
+    std::strcpy(state.filePrefix, "SS_Cyg_3");
+    struct Case {
+        double time;  // stored: the Julian Date less 2415019.5
+        double magnitude;
+        ObservationHit hit;
+        const char* expected;
+    } const cases[] = {
+        {41500.13502, 0.52, {1, 0}, "SS_Cyg, series 1: 15/ 8/2013 03:14 UT, JD 2456519.63502, magnitude 0.520"},
+        {41500.0, 12.25, {4, 0}, "SS_Cyg, series 4: 15/ 8/2013 00:00 UT, JD 2456519.50000, magnitude 12.250"},
+        // The time is rounded to the minute, also across midnight and the end of a year.
+        {41500.00034, 8.0, {1, 0}, "SS_Cyg, series 1: 15/ 8/2013 00:00 UT, JD 2456519.50034, magnitude 8.000"},
+        {41500.00035, 8.0, {1, 0}, "SS_Cyg, series 1: 15/ 8/2013 00:01 UT, JD 2456519.50035, magnitude 8.000"},
+        {41500.99970, 8.0, {1, 0}, "SS_Cyg, series 1: 16/ 8/2013 00:00 UT, JD 2456520.49970, magnitude 8.000"},
+        {41638.99980, -1.25, {2, 0}, "SS_Cyg, series 2:  1/ 1/2014 00:00 UT, JD 2456658.49980, magnitude -1.250"},
+        // A time whose day is no day number: no date.
+        {1e12, 3.0, {1, 0}, "SS_Cyg, series 1: JD 1000002415019.50000, magnitude 3.000"},
+        {0.0, 0.0, {0, 0}, "SS_Cyg, no observation in the window"},
+    };
+    for (const Case& c : cases) {
+        char text[400];
+        FormatReadout(state, &c.time, &c.magnitude, c.hit, text, sizeof text);
+        EXPECT_STREQ(text, c.expected);
+    }
+}
+
+// --- the held button -----------------------------------------------------------------------------
+
+TEST_F(ReadoutTest, HeldButtonMarksAndTitlesTheObservationAndReleaseRestores) {
+    OpenTwoSeries();
+    PaintWindow();  // the overlay sets the corner colour at every paint
+    const Snapshot before = Take();
+
+    unsigned x = 0, y = 0;
+    PixelOf(20, x, y);
+    HandleMiddleButton(true, x, y);
+    EXPECT_EQ(MarkedObservation().index, 20);
+    EXPECT_EQ(platformRecord.lastTitle, TitleOf({1, 20}));
+    EXPECT_EQ(platformRecord.lastTitle.rfind((folder / "star").string() + ", series 1: ", 0), 0u) << platformRecord.lastTitle;
+
+    // The mark: a white square 12 pixels wide around the observation, over the scene.
+    std::vector<glrec::Primitive> overlay = PaintOverlay();
+    ASSERT_EQ(overlay.size(), 1u);
+    const glrec::Primitive& square = overlay[0];
+    EXPECT_EQ(square.mode, static_cast<GLenum>(GL_LINE_STRIP));
+    ASSERT_EQ(square.vertices.size(), 5u);
+    EXPECT_EQ(square.colour, glrec::ColourOf(Palette[1]));
+    ScreenPoint low = PixelOfScenePoint(square.vertices[0][0], square.vertices[0][1]);
+    ScreenPoint high = PixelOfScenePoint(square.vertices[2][0], square.vertices[2][1]);
+    EXPECT_NEAR(high.x - low.x, 12.0, 1e-3);
+    EXPECT_NEAR(low.y - high.y, 12.0, 1e-3);
+    EXPECT_NEAR((low.x + high.x) / 2, At(20).x, 1e-3);
+    EXPECT_NEAR((low.y + high.y) / 2, At(20).y, 1e-3);
+    EXPECT_EQ(square.vertices[4], square.vertices[0]);
+
+    // Moving with the button held follows the pointer, to a series 2 observation too.
+    const int32_t otherSeries = plotState.seriesStart[2] + 2;  // time 108
+    for (int32_t target : {21, otherSeries, 5}) {
+        PixelOf(target, x, y);
+        HandleMiddleButton(true, x, y);
+        ObservationHit expected{target < plotState.seriesStart[2] ? 1 : 2, target};
+        EXPECT_EQ(MarkedObservation().index, target);
+        EXPECT_EQ(platformRecord.lastTitle, TitleOf(expected));
+    }
+    // A move within the same pixel writes no new title.
+    int titles = platformRecord.titlesShown;
+    HandleMiddleButton(true, x, y);
+    EXPECT_EQ(platformRecord.titlesShown, titles);
+
+    HandleMiddleButton(false, x, y);
+    EXPECT_EQ(MarkedObservation().series, 0);
+    EXPECT_EQ(platformRecord.lastTitle, titleText);
+    EXPECT_TRUE(PaintOverlay().empty());
+    ExpectSame(before, Take(), "the readout");
+
+    // Moves and releases without the button show nothing.
+    titles = platformRecord.titlesShown;
+    HandleMiddleButton(false, 100, 100);
+    HandlePointerMove(120, 100);
+    HandleMiddleButton(false, 120, 100);
+    EXPECT_EQ(platformRecord.titlesShown, titles);
+}
+
+TEST_F(ReadoutTest, TheTitleSaysSoWhenTheWindowShowsNoObservation) {
+    WriteFile(1, {"JD,Magnitude,Uncertainty,HQuncertainty,Band,Observer Code", ObservationLine(100.0, 8.0, "B")});
+    OpenProgram(ClientWidth, ClientHeight);
+    HandleMiddleButton(true, 400, 300);
+    EXPECT_EQ(platformRecord.lastTitle, (folder / "star").string() + ", no observation in the window");
+    EXPECT_TRUE(PaintOverlay().empty());
+    HandleMiddleButton(false, 400, 300);
+    EXPECT_EQ(platformRecord.lastTitle, titleText);
+}
+
+TEST_F(ReadoutTest, TheReadoutFollowsTheSweepAndLeavesItAsItWouldRun) {
+    // The same sweep twice, the second time with the button held over the window throughout.
+    OpenTwoSeries();
+    HandleTypedChar('K');
+    for (int i = 0; i < 600; ++i) HandleTimerTick();
+    const Snapshot alone = Take();
+
+    ResetProgram();
+    OpenProgram(ClientWidth, ClientHeight);
+    HandleTypedChar('K');
+    const unsigned x = 394, y = 273;
+    HandleMiddleButton(true, x, y);
+    ASSERT_NE(MarkedObservation().series, 0);
+    std::vector<int32_t> marks;
+    for (int i = 0; i < 600; ++i) {
+        HandleTimerTick();
+        if (marks.empty() || marks.back() != MarkedObservation().index) marks.push_back(MarkedObservation().index);
+    }
+    // The window slid over several observations, and the mark went along.
+    EXPECT_GE(marks.size(), 4u);
+    ExpectSame(alone, Take(), "the readout during the sweep");
+
+    ObservationHit mark = MarkedObservation();
+    EXPECT_EQ(platformRecord.lastTitle, TitleOf(mark));
+    double least = -1.0;
+    for (const ScreenPoint& d : DrawnDiamonds())
+        if (Inside(d) && (least < 0.0 || Distance(d, x + 0.5, y + 0.5) < least)) least = Distance(d, x + 0.5, y + 0.5);
+    EXPECT_NEAR(Distance(At(mark.index), x + 0.5, y + 0.5), least, 1e-3);
+}
+
+TEST_F(ReadoutTest, OtherInputWhileHeldKeepsTheReadoutInTheTitle) {
+    OpenTwoSeries();
+    unsigned x = 0, y = 0;
+    PixelOf(20, x, y);
+    HandleMiddleButton(true, x, y);
+    // A key and a button press each put the usual title back; the readout writes itself again,
+    // for the view as the input left it.
+    struct Step {
+        const char* what;
+        void (*apply)();
+    } const steps[] = {
+        {"Z", [] {
+             HandleKeyDown('Z');
+             HandleTypedChar('z');
+         }},
+        {"right drag", [] {
+             HandleButton(ButtonRightDown, 200, 200);
+             HandleButton(ButtonRightUp, 260, 230);
+         }},
+        {"left click", [] { HandleButton(ButtonLeftDown, 200, 200); }},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        ObservationHit mark = MarkedObservation();
+        ObservationHit nearest = Nearest(x, y);
+        EXPECT_EQ(mark.series, nearest.series) << step.what;
+        EXPECT_EQ(mark.index, nearest.index) << step.what;
+        EXPECT_EQ(platformRecord.lastTitle, TitleOf(mark)) << step.what;
+    }
+}
+
+TEST_F(ReadoutTest, F5WhileHeldSearchesTheStarAsReadAgain) {
+    WriteSeries(1, EvenSeries(100.0, 0.25, 41));
+    WriteSeries(2, EvenSeries(98.0, 5.0, 9));
+    StartFromCommandLine("", ClientWidth, ClientHeight);
+    const int32_t target = plotState.seriesStart[2] + 2;  // series 2 at time 108
+    unsigned x = 0, y = 0;
+    PixelOf(target, x, y);
+    HandleMiddleButton(true, x, y);
+    ASSERT_EQ(MarkedObservation().index, target);
+
+    // Three more observations at the end of the first file move series 2 along the columns.
+    std::FILE* file = std::fopen((folder / "star_1").string().c_str(), "ab");
+    ASSERT_NE(file, nullptr);
+    for (double time : {110.25, 110.5, 110.75}) std::fprintf(file, "%s\n", ObservationLine(time, 8.5).c_str());
+    std::fclose(file);
+    HandleKeyDown(KeyF5);
+    ASSERT_EQ(plotState.seriesStart[2], 44);
+
+    EXPECT_EQ(MarkedObservation().series, 2);
+    EXPECT_EQ(MarkedObservation().index, target + 3);
+    EXPECT_EQ(platformRecord.lastTitle, TitleOf(MarkedObservation()));
+}
+
+}  // namespace
