@@ -1,7 +1,7 @@
 // Only regular files are read or written by the line channel. A FIFO would hold the open until a
 // writer comes, a device such as /dev/zero never ends, a folder holds no lines: each of them, and a
 // link to any of them, is a file that cannot be opened, as a missing one is, on every program.
-// Under wine the Unix kinds are made too, with the host's own tools (wine starts Unix programs).
+// Under wine the Unix kinds are made too, with the host's own tools.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -43,20 +43,17 @@ std::string UnixName(const std::string& path) {
     return result;
 }
 
-// Runs a host program (under wine, a Unix one) and tells whether it exited with 0.
-bool Run(std::string commandLine) {
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-        return false;
-    }
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD code = 1;
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return code == 0;
+// Runs a Unix program to its end when under wine, through wine's own spawn; false when it fails
+// or there is no wine.
+bool RunUnixProgram(std::vector<std::string> arguments) {
+    using Spawn = LONG(CDECL*)(char* const*, int);
+    auto spawn = reinterpret_cast<Spawn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "__wine_unix_spawnvp")));
+    if (spawn == nullptr) return false;
+    std::vector<char*> argv;
+    for (std::string& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return spawn(argv.data(), 1) == 0;
 }
 #endif
 
@@ -73,11 +70,11 @@ protected:
         pipe = CreateNamedPipeA((pipeName + "_1").c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 4, 4096, 4096, 0, nullptr);
         ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
         files.push_back({"a named pipe", pipeName + "_1", pipeName});
-        std::string unixFolder = UnixName(folder.path().string());
+        unixFolder = UnixName(folder.path().string());
         if (!unixFolder.empty()) {
-            ASSERT_TRUE(Run("/usr/bin/mkfifo " + unixFolder + "/Fifo_1"));
-            ASSERT_TRUE(Run("/bin/ln -s /dev/zero " + unixFolder + "/Zero_1"));
-            ASSERT_TRUE(Run("/bin/ln -s " + unixFolder + "/Regular " + unixFolder + "/Linked_1"));
+            ASSERT_TRUE(RunUnixProgram({"/usr/bin/mkfifo", unixFolder + "/Fifo_1"}));
+            ASSERT_TRUE(RunUnixProgram({"/bin/ln", "-s", "/dev/zero", unixFolder + "/Zero_1"}));
+            ASSERT_TRUE(RunUnixProgram({"/bin/ln", "-s", unixFolder + "/Regular", unixFolder + "/Linked_1"}));
             files.push_back({"a FIFO without writer", folder.File("Fifo_1"), "Fifo"});
             files.push_back({"a link to /dev/zero", folder.File("Zero_1"), "Zero"});
             files.push_back({"/dev/zero", "Z:\\dev\\zero", ""});
@@ -102,6 +99,10 @@ protected:
     void TearDown() override {
 #ifdef _WIN32
         if (pipe != INVALID_HANDLE_VALUE) CloseHandle(pipe);
+        // The folder's removal through wine does not end on a FIFO: the Unix files go first.
+        if (!unixFolder.empty()) {
+            RunUnixProgram({"/bin/rm", "-f", unixFolder + "/Fifo_1", unixFolder + "/Zero_1", unixFolder + "/Linked_1"});
+        }
 #endif
     }
 
@@ -110,6 +111,7 @@ protected:
     std::vector<std::string> regular;  // regular files, and links to them, that do open
 #ifdef _WIN32
     HANDLE pipe = INVALID_HANDLE_VALUE;
+    std::string unixFolder;  // the folder's Unix name under wine, else empty
 #endif
 };
 
