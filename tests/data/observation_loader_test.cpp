@@ -325,9 +325,9 @@ std::vector<BadFileCase> BadFileCases() {
          {"2456527.5,9.6V,,,V\n2456527.5V,9.6,,,V\n2456527.5,9.6<,,,V\n2456527.5,9.6::,,,V\n2456527.5,1e,,,V\n"
           "2456527.5,1.5.2,,,V\n2456527.5,0x1p3,,,V\n2456527.5,<<9.6,,,V\n2456527.5;9.6,,,V\n2456527.5 9.6;\n" + good},
          "", 1, 1, {goodObservation}},
-        {"NumbersThatFillTheirFields",
-         {"2456527.5,<9.6:,,,V\n2456527,9.6:\n  56527.5\t-0.5\n2456527.,.5\n2456527.5 9.6"},
-         "", 1, 1,
+        {"NumbersThatFillTheirFields",  // in file 2, which no build reverses
+         {"", "2456527.5,<9.6:,,,V\n2456527,9.6:\n  56527.5\t-0.5\n2456527.,.5\n2456527.5 9.6"},
+         "", 1, 2,
          {{Shifted(56527.5), 9.6}, {Shifted(56527), 9.6}, {Shifted(56527.5), -0.5}, {Shifted(56527), 0.5},
           {Shifted(56527.5), 9.6}}},
         // A byte-order mark opens any file, with or without a header.
