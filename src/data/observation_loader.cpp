@@ -131,6 +131,25 @@ bool IsPlainDecimal(const char* begin, const char* end, const char*& stop) {
     return true;
 }
 
+bool ScanWithSscanf(const char* begin, const char* end, double& value) {
+    char text[LineBufferSize];
+    std::size_t n = static_cast<std::size_t>(end - begin);
+    if (n >= sizeof text) n = sizeof text - 1;
+    std::memcpy(text, begin, n);
+    text[n] = '\0';
+    return std::sscanf(text, "%lf", &value) == 1;
+}
+
+// The plain decimal [begin, stop) of the field [begin, end) as "%lf" reads it: correctly rounded
+// by from_chars, and by sscanf itself where from_chars does not give it (beyond the double range).
+bool ReadPlainDecimal(const char* begin, const char* stop, const char* end, double& value) {
+    // from_chars reads a leading "-" but not a leading "+".
+    const char* from = *begin == '+' ? begin + 1 : begin;
+    std::from_chars_result result = std::from_chars(from, stop, value, std::chars_format::general);
+    if (result.ec == std::errc() && result.ptr == stop) return true;
+    return ScanWithSscanf(begin, end, value);
+}
+
 // A field is a number only when the number fills it, apart from a trailing ":" (an uncertain value)
 // and the line's end: "5;0" of a semicolon-separated export with decimal commas is none. The value
 // is the one "%lf" reads from the field.
@@ -139,7 +158,7 @@ bool ScanField(Field field, double& value) {
     while (end > field.begin && (end[-1] == '\n' || end[-1] == '\r')) --end;
     if (end > field.begin && end[-1] == ':') --end;
     const char* stop = nullptr;
-    return IsPlainDecimal(field.begin, end, stop) && stop == end && ScanNumber(field.begin, end, value) &&
+    return IsPlainDecimal(field.begin, end, stop) && stop == end && ReadPlainDecimal(field.begin, end, end, value) &&
            std::isfinite(value);
 }
 
@@ -208,25 +227,11 @@ void ReverseFirstSeries(const PlotState& state) {
     }
 }
 
-bool ScanWithSscanf(const char* begin, const char* end, double& value) {
-    char text[LineBufferSize];
-    std::size_t n = static_cast<std::size_t>(end - begin);
-    if (n >= sizeof text) n = sizeof text - 1;
-    std::memcpy(text, begin, n);
-    text[n] = '\0';
-    return std::sscanf(text, "%lf", &value) == 1;
-}
-
 }  // namespace
 
 bool ScanNumber(const char* begin, const char* end, double& value) {
     const char* stop = nullptr;
-    if (IsPlainDecimal(begin, end, stop)) {
-        // from_chars reads a leading "-" but not a leading "+".
-        const char* from = *begin == '+' ? begin + 1 : begin;
-        std::from_chars_result result = std::from_chars(from, stop, value, std::chars_format::general);
-        if (result.ec == std::errc() && result.ptr == stop) return true;
-    }
+    if (IsPlainDecimal(begin, end, stop)) return ReadPlainDecimal(begin, stop, end, value);
     return ScanWithSscanf(begin, end, value);
 }
 
