@@ -17,8 +17,8 @@ namespace {
 // Julian Date of 21/08/2013 at 0 h UT less 2,400,000: the first field of a line that begins with a
 // full Julian Date is the Julian Date less 2,400,000, because its first two characters are not read.
 constexpr double ReferenceJulianDay = 56525.5;
-// What a time field read from its first character has above the field from its third: the "24"
-// of every Julian Date from 17/11/1858 on.
+// The "24" in the first two characters of every Julian Date from 17/11/1858 on: a Julian Date read
+// whole less this is what the field from its third character gives.
 constexpr double JulianDayOffset = 2400000.0;
 constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
 constexpr std::size_t ByteOrderMarkLength = sizeof ByteOrderMark - 1;
