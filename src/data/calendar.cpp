@@ -4,11 +4,25 @@
 #include <cstdio>
 #include <cstring>
 
-DayNumber ComputeDayNumber(int32_t day, int32_t marchMonth, int32_t marchYear) {
+#include "plot/checked_truncation.h"
+
+namespace {
+
+// The day number formula before its conversion to int32. Its integer term is computed in 64 bits
+// and the sum in double precision, so that it is exact for any int32 arguments: the time grid can
+// ask for the date of any int32 day number, some six million years from 1900, and the March of
+// such a year can lie beyond the int32 range.
+double DaySum(int32_t day, int32_t marchMonth, int32_t marchYear) {
     double y = marchYear;
-    double sum = std::floor(y * 0.25) + static_cast<double>((marchYear - 1900) * 365 + day) + std::floor(y * 0.0025) -
-                 std::floor(y * 0.01) + std::floor(marchMonth * 30.6 - 0.19) - 431;
-    return static_cast<DayNumber>(sum);
+    double years = static_cast<double>((int64_t{marchYear} - 1900) * 365 + day);
+    return std::floor(y * 0.25) + years + std::floor(y * 0.0025) - std::floor(y * 0.01) +
+           std::floor(marchMonth * 30.6 - 0.19) - 431;
+}
+
+}  // namespace
+
+DayNumber ComputeDayNumber(int32_t day, int32_t marchMonth, int32_t marchYear) {
+    return SaturateToInt32(DaySum(day, marchMonth, marchYear));
 }
 
 DayNumber ParseDate(const char* text) {
@@ -24,19 +38,21 @@ DayNumber ParseDate(const char* text) {
     return ComputeDayNumber(day, marchMonth, marchYear);
 }
 
+// The steps of ComputeDayNumber's inverse, on the unconverted sums: every int32 day number has its
+// year, month and day in int32.
 void FormatDate(const DayNumber& dayNumber, char* buffer) {
-    const DayNumber n = dayNumber;
+    const double n = dayNumber;
     int32_t year = static_cast<int32_t>(std::floor((n - 60.87001) / 365.2425) + 1900);
-    DayNumber marchFirst = ComputeDayNumber(1, 1, year);
+    double marchFirst = DaySum(1, 1, year);
     if (n - marchFirst > 364) {
-        DayNumber nextMarchFirst = ComputeDayNumber(1, 1, year + 1);
+        double nextMarchFirst = DaySum(1, 1, year + 1);
         if (n >= nextMarchFirst) {
             year += 1;
             marchFirst = nextMarchFirst;
         }
     }
     int32_t marchMonth = static_cast<int32_t>(std::floor((n - marchFirst + 31.19) / 30.6));
-    int32_t day = n - ComputeDayNumber(1, marchMonth, year) + 1;
+    int32_t day = static_cast<int32_t>(n - DaySum(1, marchMonth, year)) + 1;
     int32_t month = marchMonth + 2;
     if (month > 12) {
         month -= 12;

@@ -15,6 +15,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace {
 
 constexpr const char* ModeStrings[2] = {"rb", "w"};
@@ -146,6 +154,40 @@ int32_t ExpandLine(const char* line, std::size_t count, char* text) {
     return column;
 }
 
+// Opens `name` only when it is a regular file: a FIFO would hold the open or the reads until a
+// writer comes, a device such as /dev/zero never ends, and a folder holds no lines, so each is a
+// file that cannot be opened, as a missing one is. The descriptor itself is checked after the
+// open, so that nothing can swap the file in between.
+#ifdef _WIN32
+std::FILE* OpenRegularFile(const char* name, int32_t mode) {
+    std::FILE* stream = std::fopen(name, ModeStrings[mode - 1]);
+    if (stream == nullptr) return nullptr;
+    struct _stat64 status {};
+    if (_fstat64(_fileno(stream), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
+        std::fclose(stream);
+        return nullptr;
+    }
+    return stream;
+}
+#else
+std::FILE* OpenRegularFile(const char* name, int32_t mode) {
+    // Without O_NONBLOCK, opening a FIFO waits for its other end. O_TRUNC waits for the check.
+    int flags = mode == ChannelOpenRead ? O_RDONLY : O_WRONLY | O_CREAT;
+    int descriptor = open(name, flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (descriptor < 0) return nullptr;
+    struct stat status {};
+    bool regular = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    if (!regular || fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0 ||
+        (mode == ChannelOpenWrite && ftruncate(descriptor, 0) != 0)) {
+        close(descriptor);
+        return nullptr;
+    }
+    std::FILE* stream = fdopen(descriptor, ModeStrings[mode - 1]);
+    if (stream == nullptr) close(descriptor);
+    return stream;
+}
+#endif
+
 int32_t OpenChannel(const char* text, int32_t length, int32_t mode) {
     ForgetReadAhead();
     if (std::strcmp(text, "STDIN") == 0) {
@@ -162,7 +204,7 @@ int32_t OpenChannel(const char* text, int32_t length, int32_t mode) {
         ++n;
     }
     channelBuffer[n] = '\0';
-    channelStream = std::fopen(channelBuffer, ModeStrings[mode - 1]);
+    channelStream = OpenRegularFile(channelBuffer, mode);
     return channelStream == nullptr ? 1 : 0;
 }
 

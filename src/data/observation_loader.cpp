@@ -17,6 +17,11 @@ namespace {
 // Julian Date of 21/08/2013 at 0 h UT less 2,400,000: the first field of a line that begins with a
 // full Julian Date is the Julian Date less 2,400,000, because its first two characters are not read.
 constexpr double ReferenceJulianDay = 56525.5;
+// The "24" in the first two characters of every Julian Date from 17/11/1858 on: a Julian Date read
+// whole less this is what the field from its third character gives.
+constexpr double JulianDayOffset = 2400000.0;
+constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr std::size_t ByteOrderMarkLength = sizeof ByteOrderMark - 1;
 constexpr int LineBufferSize = 260;
 constexpr int BandPatternSize = 10;
 // A line of a comma-separated export holds at least this many commas; its fifth field is the band.
@@ -100,60 +105,6 @@ bool PassesBandTest(const char* line, std::size_t lineLength, const char* bandNa
     return isExportLine ? matches : BandPatternMatches(line, lineLength, patterns);
 }
 
-// Reads the time and the magnitude of an observation line; false unless both scan as finite numbers.
-bool ReadObservation(const char* line, std::size_t lineLength, double& time, double& magnitude) {
-    Field timeField = NextField(line + (lineLength < 2 ? lineLength : 2));
-    if (timeField.begin == timeField.end) return false;
-    Field magnitudeField = NextField(timeField.end);
-    if (magnitudeField.begin == magnitudeField.end) return false;
-    if (*magnitudeField.begin == '<') ++magnitudeField.begin;
-    return ScanNumber(timeField.begin, timeField.end, time) && std::isfinite(time) &&
-           ScanNumber(magnitudeField.begin, magnitudeField.end, magnitude) && std::isfinite(magnitude);
-}
-
-bool IsSkipped(const char* line, std::size_t lineLength) {
-    return line[0] == '/' || (lineLength >= 4 && line[3] == 'J');
-}
-
-// Reads the file already open on the line channel and appends its observations; `observations` is
-// the running total of the whole load.
-void ReadSeries(PlotState& state, bool filterBand, const BandPatterns& patterns, double timeShift,
-                int32_t& observations) {
-    char line[LineBufferSize];
-    int32_t length = 0;
-    bool insideLongLine = false;
-    for (;;) {
-        LineChannel(line, length, ChannelReadLine);
-        if (length == 0) return;
-        // Only the first piece of a line longer than one read is the line; the pieces after it
-        // hold the rest of its last fields and are never observations.
-        bool laterPiece = insideLongLine;
-        insideLongLine = ChannelLineContinues();
-        if (laterPiece) continue;
-
-        std::size_t lineLength = std::strlen(line);
-        if (IsSkipped(line, lineLength)) continue;
-        if (filterBand && !PassesBandTest(line, lineLength, state.bandName, patterns)) continue;
-        double time = 0, magnitude = 0;
-        if (!ReadObservation(line, lineLength, time, magnitude)) continue;
-
-        state.timeBase = RequestArray(observations + 5, ObservationColumns, state.magnitudeBase);
-        *PoolDouble(state.timeBase + observations) = time + timeShift;
-        *PoolDouble(state.magnitudeBase + observations) = magnitude;
-        ++observations;
-    }
-}
-
-void ReverseFirstSeries(const PlotState& state) {
-    double* times = PoolDouble(state.timeBase);
-    double* magnitudes = PoolDouble(state.magnitudeBase);
-    for (int32_t k = 0; k < state.pointCount / 2; ++k) {
-        int32_t mirror = state.pointCount - 1 - k;
-        std::swap(times[k], times[mirror]);
-        std::swap(magnitudes[k], magnitudes[mirror]);
-    }
-}
-
 // Plain decimal text as "%lf" reads it: an optional sign, digits with an optional point, and an
 // exponent with at least one digit. `stop` is where the scan ends; false for any other form.
 bool IsPlainDecimal(const char* begin, const char* end, const char*& stop) {
@@ -189,16 +140,98 @@ bool ScanWithSscanf(const char* begin, const char* end, double& value) {
     return std::sscanf(text, "%lf", &value) == 1;
 }
 
+// The plain decimal [begin, stop) of the field [begin, end) as "%lf" reads it: correctly rounded
+// by from_chars, and by sscanf itself where from_chars does not give it (beyond the double range).
+bool ReadPlainDecimal(const char* begin, const char* stop, const char* end, double& value) {
+    // from_chars reads a leading "-" but not a leading "+".
+    const char* from = *begin == '+' ? begin + 1 : begin;
+    std::from_chars_result result = std::from_chars(from, stop, value, std::chars_format::general);
+    if (result.ec == std::errc() && result.ptr == stop) return true;
+    return ScanWithSscanf(begin, end, value);
+}
+
+// A field is a number only when the number fills it, apart from a trailing ":" (an uncertain value)
+// and the line's end: "5;0" of a semicolon-separated export with decimal commas is none. The value
+// is the one "%lf" reads from the field.
+bool ScanField(Field field, double& value) {
+    const char* end = field.end;
+    while (end > field.begin && (end[-1] == '\n' || end[-1] == '\r')) --end;
+    if (end > field.begin && end[-1] == ':') --end;
+    const char* stop = nullptr;
+    return IsPlainDecimal(field.begin, end, stop) && stop == end && ReadPlainDecimal(field.begin, end, end, value) &&
+           std::isfinite(value);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads the time and the magnitude of an observation line; false unless both are finite numbers.
+// The time is the Julian Date less 2,400,000. For a line that begins with "24" it is the first field
+// less its first two characters, as it has always been read; a Julian Date that begins with other
+// digits (before 17/11/1858) is read whole, less 2,400,000.
+bool ReadObservation(const char* line, std::size_t lineLength, double& time, double& magnitude) {
+    bool wholeJulianDate = lineLength >= 2 && IsDigit(line[0]) && IsDigit(line[1]) && !(line[0] == '2' && line[1] == '4');
+    Field timeField = NextField(wholeJulianDate ? line : line + (lineLength < 2 ? lineLength : 2));
+    if (timeField.begin == timeField.end) return false;
+    Field magnitudeField = NextField(timeField.end);
+    if (magnitudeField.begin == magnitudeField.end) return false;
+    if (*magnitudeField.begin == '<') ++magnitudeField.begin;
+    if (!ScanField(timeField, time) || !ScanField(magnitudeField, magnitude)) return false;
+    if (wholeJulianDate) time -= JulianDayOffset;
+    return true;
+}
+
+bool IsSkipped(const char* line, std::size_t lineLength) {
+    return line[0] == '/' || (lineLength >= 4 && line[3] == 'J');
+}
+
+// Reads the file already open on the line channel and appends its observations; `observations` is
+// the running total of the whole load.
+void ReadSeries(PlotState& state, bool filterBand, const BandPatterns& patterns, double timeShift,
+                int32_t& observations) {
+    char text[LineBufferSize];
+    int32_t length = 0;
+    bool insideLongLine = false;
+    for (bool firstRead = true;; firstRead = false) {
+        LineChannel(text, length, ChannelReadLine);
+        if (length == 0) return;
+        // Only the first piece of a line longer than one read is the line; the pieces after it
+        // hold the rest of its last fields and are never observations.
+        bool laterPiece = insideLongLine;
+        insideLongLine = ChannelLineContinues();
+        if (laterPiece) continue;
+
+        // A byte-order mark before the first line of a file (with or without a header) is no
+        // part of it.
+        const char* line = text;
+        if (firstRead && std::strncmp(line, ByteOrderMark, ByteOrderMarkLength) == 0) line += ByteOrderMarkLength;
+        std::size_t lineLength = std::strlen(line);
+        if (IsSkipped(line, lineLength)) continue;
+        if (filterBand && !PassesBandTest(line, lineLength, state.bandName, patterns)) continue;
+        double time = 0, magnitude = 0;
+        if (!ReadObservation(line, lineLength, time, magnitude)) continue;
+
+        state.timeBase = RequestArray(observations + 5, ObservationColumns, state.magnitudeBase);
+        *PoolDouble(state.timeBase + observations) = time + timeShift;
+        *PoolDouble(state.magnitudeBase + observations) = magnitude;
+        ++observations;
+    }
+}
+
+void ReverseFirstSeries(const PlotState& state) {
+    double* times = PoolDouble(state.timeBase);
+    double* magnitudes = PoolDouble(state.magnitudeBase);
+    for (int32_t k = 0; k < state.pointCount / 2; ++k) {
+        int32_t mirror = state.pointCount - 1 - k;
+        std::swap(times[k], times[mirror]);
+        std::swap(magnitudes[k], magnitudes[mirror]);
+    }
+}
+
 }  // namespace
 
 bool ScanNumber(const char* begin, const char* end, double& value) {
     const char* stop = nullptr;
-    if (IsPlainDecimal(begin, end, stop)) {
-        // from_chars reads a leading "-" but not a leading "+".
-        const char* from = *begin == '+' ? begin + 1 : begin;
-        std::from_chars_result result = std::from_chars(from, stop, value, std::chars_format::general);
-        if (result.ec == std::errc() && result.ptr == stop) return true;
-    }
+    if (IsPlainDecimal(begin, end, stop)) return ReadPlainDecimal(begin, stop, end, value);
     return ScanWithSscanf(begin, end, value);
 }
 

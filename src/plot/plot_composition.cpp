@@ -72,9 +72,10 @@ double LineCoordinate(const GridSpan& span, int32_t j) {
 }
 
 // The day number of a time grid value, when the value is a whole day (to within 0.0001) that an
-// int32 day number holds.
+// int32 day number holds. Rounded down, not toward zero, so that the days before 31/12/1899 (the
+// negative day numbers) are whole days too.
 bool WholeDay(double value, DayNumber& day) {
-    return TruncateToInt32(value + 0.1, day) && std::fabs(value - day) <= 0.0001;
+    return TruncateToInt32(std::floor(value + 0.1), day) && std::fabs(value - day) <= 0.0001;
 }
 
 Vertex At(double x, double y) { return Vertex{static_cast<float>(x), static_cast<float>(y)}; }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "data/calendar.h"
 
@@ -87,6 +89,51 @@ TEST(Calendar, EveryDayOfTheYears257To9839RoundTrips) {
         }
     }
     EXPECT_EQ(y, 9840) << "the walk reached the end of 9839";
+}
+
+// The proleptic Gregorian date of a day count from 1 March of year 0, the inverse of DaysFromCivil
+// by the same era method, written as FormatDate writes it before its cut to 10 characters.
+std::string CivilText(int64_t days) {
+    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const int64_t dayOfEra = days - era * 146097;
+    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const int64_t mp = (5 * dayOfYear + 2) / 153;
+    const int64_t d = dayOfYear - (153 * mp + 2) / 5 + 1;
+    const int64_t m = mp < 10 ? mp + 3 : mp - 9;
+    const int64_t y = yearOfEra + era * 400 + (m <= 2 ? 1 : 0);
+    char text[64];
+    std::snprintf(text, sizeof text, "%2lld/%2lld/%4lld", static_cast<long long>(d), static_cast<long long>(m),
+                  static_cast<long long>(y));
+    return text;
+}
+
+// The time grid can ask for the date of any int32 day number, some six million years on either
+// side of 1900. Each is written as its proleptic Gregorian date, cut to 10 characters, and nothing
+// in the conversion leaves the int32 range (the sanitizer build checks that): a walk through the
+// whole range, and every day of the first and last thousand.
+TEST(Calendar, EveryDayNumberGetsItsDateCutTo10Characters) {
+    std::vector<int64_t> days;
+    for (int64_t n = INT32_MIN; n <= INT32_MAX; n += 9973) days.push_back(n);
+    for (int64_t k = 0; k < 1000; ++k) {
+        days.push_back(INT32_MIN + k);
+        days.push_back(INT32_MAX - k);
+    }
+    for (int64_t n : {int64_t{-2147483395}, int64_t{-2147483394}, int64_t{-2147483396}, int64_t{-15020}, int64_t{-693594}}) {
+        days.push_back(n);
+    }
+    int failures = 0;
+    for (int64_t n : days) {
+        const std::string expected = CivilText(n + DayZero).substr(0, 10);
+        const std::string written = Format(static_cast<DayNumber>(n));
+        if (written != expected && ++failures <= 10) {
+            ADD_FAILURE() << "day " << n << ": wrote '" << written << "', expected '" << expected << "'";
+        }
+    }
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(Format(-15020), "16/11/1858");
+    EXPECT_EQ(Format(-693594), " 1/ 1/   1");
+    EXPECT_EQ(Format(INT32_MIN).size(), 10u);
 }
 
 TEST(Calendar, MalformedTextGivesADefinedDay) {

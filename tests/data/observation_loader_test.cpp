@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "data/array_pool.h"
+#include "data/calendar.h"
 #include "data/observation_loader.h"
 #include "test_files.h"
 
@@ -313,7 +315,66 @@ std::vector<BadFileCase> BadFileCases() {
          {"2456527.5,None,,,V\n2456527.5,nan,,,V\n2456527.5,inf,,,V\n2456527.5,,,,V\nNaN,11.5\n2456527.5,1e999\n"}, "", 1,
          1, {}},
         {"EmptyMagnitudeTakesTheNextField", {"2456527.5,,0.01,,V\n"}, "", 1, 1, {{Shifted(56527.5), 0.01}}},
+        // A field is a number only when the number fills it, apart from a leading "<" of the
+        // magnitude and a trailing ":".
+        {"SemicolonsAndDecimalCommas",
+         {"JD;Magnitude;Uncertainty;HQuncertainty;Band;Observer Code\n"
+          "2459945,5;0,52;0,01;;V;OBS;;;;;;;;Z\n2459945,25;0,3;;;Vis.;OBS\n2459946,75;1,1;;;Vis.;OBS\n"},
+         "", 1, 1, {}},
+        {"LettersOrMarksAfterTheNumber",
+         {"2456527.5,9.6V,,,V\n2456527.5V,9.6,,,V\n2456527.5,9.6<,,,V\n2456527.5,9.6::,,,V\n2456527.5,1e,,,V\n"
+          "2456527.5,1.5.2,,,V\n2456527.5,0x1p3,,,V\n2456527.5,<<9.6,,,V\n2456527.5;9.6,,,V\n2456527.5 9.6;\n" + good},
+         "", 1, 1, {goodObservation}},
+        {"NumbersThatFillTheirFields",  // in file 2, which no build reverses
+         {"", "2456527.5,<9.6:,,,V\n2456527,9.6:\n  56527.5\t-0.5\n2456527.,.5\n2456527.5 9.6"},
+         "", 1, 2,
+         {{Shifted(56527.5), 9.6}, {Shifted(56527), 9.6}, {Shifted(56527.5), -0.5}, {Shifted(56527), 0.5},
+          {Shifted(56527.5), 9.6}}},
+        // A byte-order mark opens any file, with or without a header.
+        {"ByteOrderMarkBeforeHeaderlessFiles", {"\xEF\xBB\xBF" + good, "\xEF\xBB\xBF" + good}, "V", 1, 2,
+         {goodObservation, goodObservation}},
+        {"ByteOrderMarkOnlyAtTheStartOfAFile", {good + "\xEF\xBB\xBF" + good}, "", 1, 1, {goodObservation}},
+        {"ByteOrderMarkBeforeALineOfAnotherForm", {"\xEF\xBB\xBF" "2456527.5 11.5\n"}, "", 1, 1, {goodObservation}},
     };
+}
+
+// A line's time field is its Julian Date: before 2400000 (17/11/1858) as well as after, and the
+// stored values of dates from 2400000 on are those of the field less its first two characters.
+TEST(LoadObservations, JulianDatesOnBothSidesOf2400000) {
+    struct Case {
+        const char* jd;
+        double stored;     // days since 31/12/1899 0 h UT
+        const char* date;  // of the stored day
+    };
+    const Case cases[] = {
+        {"2400000.5", Shifted(0.5), "17/11/1858"},
+        {"2400000", Shifted(0.0), "16/11/1858"},
+        {"2399999.5", Shifted(2399999.5 - 2400000.0), "16/11/1858"},
+        {"2399999.75", Shifted(2399999.75 - 2400000.0), "16/11/1858"},
+        {"2396758.5", -18261.0, " 1/ 1/1850"},
+        {"2396758.12345", Shifted(2396758.12345 - 2400000.0), "31/12/1849"},
+        {"2299160.5", Shifted(2299160.5 - 2400000.0), "15/10/1582"},
+        {"1721425.5", -693594.0, " 1/ 1/   1"},
+        {"2415020.5", 1.0, " 1/ 1/1900"},
+        {"2456527.12345", Shifted(56527.12345), "22/ 8/2013"},
+        {"2415019.5:", 0.0, "31/12/1899"},
+    };
+    std::string file;
+    for (const Case& c : cases) file += ExportLine(c.jd, "11.5", "Vis.");
+    TempFolder folder;
+    folder.Write("S_1", file);
+    folder.Write("S_2", file);
+    PlotState state;
+    ASSERT_EQ(LoadFrom(state, folder.Prefix("S"), "Vis."), 1);
+    ASSERT_EQ(state.seriesStart[3], 2 * static_cast<int32_t>(std::size(cases)));
+    std::vector<Observation> stored = StoredSeries(state, 2);
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        EXPECT_EQ(stored[k], (Observation{c.stored, 11.5})) << c.jd;
+        char date[11];
+        FormatDate(static_cast<DayNumber>(std::floor(stored[k].time)), date);
+        EXPECT_STREQ(date, c.date) << c.jd;
+    }
 }
 
 TEST(LoadObservations, BadFilesGiveTheirDefinedResult) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -163,32 +164,56 @@ TEST(RealExports, SecondSeriesTakesNoPieceOfALongLine) {
     }
 }
 
+// The observations of an export as the loader has always read it: a line whose time field (from
+// its third character) and magnitude field (without a leading "<") scan with sscanf "%lf", with the
+// band when one is given; a stored time is that scan plus the shift.
+std::vector<Observation> ScannedObservations(const char* name, const std::string& band) {
+    std::vector<Observation> expected;
+    std::string text = ReadWholeFile(Fixture(name));
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end - start);
+        start = end == std::string::npos ? text.size() : end + 1;
+        if (!band.empty() && BandField(line) != band) continue;
+        std::size_t comma = line.find(',');
+        double time = 0, magnitude = 0;
+        std::string magnitudeField = line.substr(comma + 1);
+        if (magnitudeField[0] == '<') magnitudeField.erase(0, 1);
+        if (std::sscanf(line.substr(2, comma - 2).c_str(), "%lf", &time) != 1 ||
+            std::sscanf(magnitudeField.c_str(), "%lf", &magnitude) != 1) {
+            continue;  // the header
+        }
+        expected.push_back({time + (41506 - 56525.5), magnitude});
+    }
+    return expected;
+}
+
 // Every stored value of the whole SS Cyg export equals sscanf "%lf" of its field plus the shift.
 TEST(RealExports, StoredValuesEqualTheScanOfTheirFields) {
     StarFolder star({"SSCyg_1963-1981_headerless.csv", "alfOri_2010-2026.csv"});
     PlotState state;
     ASSERT_EQ(LoadFrom(state, star.Prefix(), "Vis."), 1);
-    std::vector<Observation> expected;
-    for (const char* name : {"SSCyg_1963-1981_headerless.csv", "alfOri_2010-2026.csv"}) {
-        std::string text = ReadWholeFile(Fixture(name));
-        std::size_t start = 0;
-        while (start < text.size()) {
-            std::size_t end = text.find('\n', start);
-            std::string line = text.substr(start, end - start);
-            start = end == std::string::npos ? text.size() : end + 1;
-            if (name[0] == 'S' && BandField(line) != "Vis.") continue;
-            std::size_t comma = line.find(',');
-            double time = 0, magnitude = 0;
-            std::string magnitudeField = line.substr(comma + 1);
-            if (magnitudeField[0] == '<') magnitudeField.erase(0, 1);
-            if (std::sscanf(line.substr(2, comma - 2).c_str(), "%lf", &time) != 1 ||
-                std::sscanf(magnitudeField.c_str(), "%lf", &magnitude) != 1) {
-                continue;  // the header
-            }
-            expected.push_back({time + (41506 - 56525.5), magnitude});
-        }
-    }
+    std::vector<Observation> expected = ScannedObservations("SSCyg_1963-1981_headerless.csv", "Vis.");
+    std::vector<Observation> second = ScannedObservations("alfOri_2010-2026.csv", "");
+    expected.insert(expected.end(), second.begin(), second.end());
     EXPECT_EQ(StoredRange(state, 0, state.seriesStart[3]), expected);
+}
+
+// Every line of every real export, read as the second series (in file order, whatever its band):
+// each field is a number that fills it, so every line "%lf" scans is stored, with the same bits.
+TEST(RealExports, EveryExportStoresEveryLineItsScanReads) {
+    const char* names[] = {"TUMi_1995-2017.csv", "alfOri_2010-2026.csv", "alfOri_2023.csv",
+                           "SSCyg_1963-1981_headerless.csv", "alfOri_cut.csv"};
+    const int32_t counts[] = {10330, 24207, 192, 51514, 14};
+    for (std::size_t k = 0; k < std::size(names); ++k) {
+        StarFolder star({"alfOri_cut.csv", names[k]});
+        PlotState state;
+        ASSERT_EQ(LoadFrom(state, star.Prefix(), ""), 1);
+        std::vector<Observation> expected = ScannedObservations(names[k], "");
+        EXPECT_EQ(static_cast<int32_t>(expected.size()), counts[k]) << names[k];
+        EXPECT_EQ(StoredSeries(state, 2), expected) << names[k];
+    }
 }
 
 }  // namespace
