@@ -167,9 +167,11 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // Reads the time and the magnitude of an observation line; false unless both are finite numbers.
 // The time is the Julian Date less 2,400,000. For a line that begins with "24" it is the first field
 // less its first two characters, as it has always been read; a Julian Date that begins with other
-// digits (before 17/11/1858) is read whole, less 2,400,000.
+// digits (before 17/11/1858) is read whole, less 2,400,000. Two characters that a delimiter follows
+// are no part of the time field, whatever they are: they are passed over, as they always were.
 bool ReadObservation(const char* line, std::size_t lineLength, double& time, double& magnitude) {
-    bool wholeJulianDate = lineLength >= 2 && IsDigit(line[0]) && IsDigit(line[1]) && !(line[0] == '2' && line[1] == '4');
+    bool wholeJulianDate = lineLength > 2 && IsDigit(line[0]) && IsDigit(line[1]) && !IsDelimiter(line[2]) &&
+                           !(line[0] == '2' && line[1] == '4');
     Field timeField = NextField(wholeJulianDate ? line : line + (lineLength < 2 ? lineLength : 2));
     if (timeField.begin == timeField.end) return false;
     Field magnitudeField = NextField(timeField.end);

@@ -334,6 +334,10 @@ std::vector<BadFileCase> BadFileCases() {
         {"ByteOrderMarkBeforeHeaderlessFiles", {"\xEF\xBB\xBF" + good, "\xEF\xBB\xBF" + good}, "V", 1, 2,
          {goodObservation, goodObservation}},
         {"ByteOrderMarkOnlyAtTheStartOfAFile", {good + "\xEF\xBB\xBF" + good}, "", 1, 1, {goodObservation}},
+        // Two digits and a delimiter ahead of the time field are not the start of a Julian Date:
+        // they are passed over as before, whatever digits they are.
+        {"TwoDigitsAndABlankAheadOfTheTimeField", {"12 56527.5 11.5\n", "99,56527.5,11.5\n"}, "", 1, 2,
+         {{Shifted(56527.5), 11.5}, {Shifted(56527.5), 11.5}}},
         {"ByteOrderMarkBeforeALineOfAnotherForm", {"\xEF\xBB\xBF" "2456527.5 11.5\n"}, "", 1, 1, {goodObservation}},
     };
 }
