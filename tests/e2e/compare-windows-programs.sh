@@ -20,8 +20,8 @@ run_gestures() {  # build folder, log file
         return 2
     fi
     rm -f "$1"/tests/e2e/screenshots/*-gestures-*.png
-    WINEPREFIX=$1/wineprefix-e2e WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= LUMICURVE_GESTURE_SHOTS=1 \
-        "$harness" --gtest_color=no --gtest_filter='WithABand/SameGestures.*' >"$2" 2>&1
+    WINEPREFIX=$1/wineprefix-e2e WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= "$harness" \
+        --gtest_color=no --gtest_filter='WithABand/SameGestures.*' >"$2" 2>&1
 }
 
 logs=$(mktemp -d)

@@ -11,7 +11,6 @@
 #include <X11/keysym.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -45,11 +44,6 @@ std::string FixturePath(const char* name) { return e2e::DataFolder() + "/../../f
 
 class SameGestures : public ::testing::TestWithParam<StarCase> {
 protected:
-    void SetUp() override {
-        if (std::getenv("LUMICURVE_GESTURE_SHOTS") == nullptr)
-            GTEST_SKIP() << "set LUMICURVE_GESTURE_SHOTS to keep the gesture screenshots";
-    }
-
     void Open() {
         const StarCase& c = GetParam();
         std::vector<FixtureFile> files;
