@@ -2,10 +2,9 @@
 // screenshots/<program>-gestures-<star>-<step>.png, so that the pictures of two programs can be
 // compared file by file (tests/e2e/compare-windows-programs.sh does so for the two Windows
 // programs). The gestures are those whose picture does not depend on timing: the sweep is left
-// out, since where it stands when a screenshot is taken depends on the ticks so far.
-//
-// Run only when LUMICURVE_GESTURE_SHOTS is set (the comparison script sets it): on its own a run
-// only shows that the gestures reach their pictures, which the other end-to-end tests cover.
+// out, since where it stands when a screenshot is taken depends on the ticks so far. On its own a
+// run checks that every gesture whose scene changes (in the test's own copy of the program state)
+// changes the picture: on these stars each such gesture changes something in view.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>

@@ -103,6 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StarCase{"alfOri_V_with_2023", {"alfOri_2010-2026.csv", "alfOri_2023.csv"}, "V", "e37db6f09371191e"},
                       StarCase{"alfOri_Visual", {"alfOri_2010-2026.csv"}, "Vis.", "f3d522583701887e"},
                       StarCase{"alfOri_2023_V", {"alfOri_2023.csv", "alfOri_2023.csv"}, "V", "1e77176f3b4d1243"},
+                      StarCase{"alfOri_cut_Visual", {"alfOri_cut.csv"}, "Vis.", "09240113eb6210ba"},
                       StarCase{"TUMi_V", {"TUMi_1995-2017.csv"}, "V", "3f9394d46ba92ee1"},
                       StarCase{"TUMi_Visual_with_itself", {"TUMi_1995-2017.csv", "TUMi_1995-2017.csv"}, "Vis.", "76e992bf586f0da2"},
                       StarCase{"SSCyg_B", {"SSCyg_1963-1981_headerless.csv"}, "B", "20d420badd7d7c75"},
