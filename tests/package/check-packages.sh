@@ -111,6 +111,12 @@ else fail "the packaged lumicurve-snapshot"; cat "$work/snapshot.log" >&2; fi
 if "$root_dir/usr/bin/lumicurve-prepare" --force "$root/tests/fixtures/TUMi_1995-2017.csv" "$work/star/TUMi" V \
    >"$work/prepare.log" 2>&1 && [ -s "$work/star/TUMi_2" ]; then pass "the packaged lumicurve-prepare splits an export"
 else fail "the packaged lumicurve-prepare"; cat "$work/prepare.log" >&2; fi
+# Both tools say the one version, the project's, that the package names carry.
+for tool in lumicurve-snapshot lumicurve-prepare; do
+  said=$("$root_dir/usr/bin/$tool" --version 2>&1)
+  if [ "$said" = "$tool $version" ]; then pass "$tool --version says $version"
+  else fail "$tool --version said '$said', not '$tool $version'"; fi
+done
 # A manual page per program that formats without a warning from troff.
 for page in lumicurve lumicurve-snapshot lumicurve-prepare; do
   file=$root_dir/usr/share/man/man1/$page.1.gz
