@@ -19,6 +19,10 @@ namespace {
 
 constexpr double PlotUnitsSpan = 4095.0;
 
+// The projection and viewport last set, under which a paint shows the scene.
+UnitRect shownProjection{};
+Viewport shownViewport{};
+
 // The pointer's pixels 0 .. size - 1 span the 4095 PlotUnits. A reference size of one pixel has no
 // span; its factor is then 4095 per pixel, the scale at which that one pixel is drawn
 // (unitWindow grows by 4095 / referenceWidth per pixel), instead of an infinite factor.
@@ -55,8 +59,7 @@ void HandleSize(bool minimised, int width, int height) {
 }
 
 void PaintWindow() {
-    glClear(GL_COLOR_BUFFER_BIT);
-    glCallList(SceneList);
+    PaintScene(shownProjection, shownViewport);
     // What the overlay journalled at the last paint is dropped again.
     journalLength = sceneJournalLength;
     DrawOverlay(plotState);
@@ -86,6 +89,8 @@ void RefreshScene(PlotState& state) {
 }
 
 void SetProjection(const UnitRect& rect, const Viewport& viewport) {
+    shownProjection = rect;
+    shownViewport = viewport;
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
