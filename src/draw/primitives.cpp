@@ -531,6 +531,21 @@ void CloseSceneList() {
     known = KnownState{};
 }
 
+void CollectSceneGeometry(std::vector<Vertex>& segments, std::vector<Vertex>& triangles) {
+    for (const ScenePart& part : sceneParts) {
+        if (part.kind == PartKind::Segments) {
+            segments.insert(segments.end(), sceneVertices.begin() + part.first,
+                            sceneVertices.begin() + part.first + part.count);
+        } else if (part.kind == PartKind::Quads) {
+            const Vertex* v = sceneVertices.data() + part.first;
+            for (std::size_t i = 0; i + 3 < part.count; i += 4) {
+                const Vertex fan[6] = {v[i], v[i + 1], v[i + 2], v[i], v[i + 2], v[i + 3]};
+                triangles.insert(triangles.end(), fan, fan + 6);
+            }
+        }
+    }
+}
+
 void PaintScene(const UnitRect& shown, const Viewport& viewport) {
     glClear(GL_COLOR_BUFFER_BIT);
     if (!batchScene) {

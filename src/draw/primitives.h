@@ -1,6 +1,8 @@
 // The four drawing primitives, the scene list and the primitive journal.
 #pragma once
 
+#include <vector>
+
 #include "data/array_pool.h"
 #include "plot/plot_state.h"
 
@@ -36,6 +38,9 @@ void DrawCrosses(const Vertex* centres, int32_t count, const DrawStyle& style);
 void DrawText(const Vertex& anchor, int32_t length, const char* text, const DrawStyle& style, float aspect);
 void OpenSceneList();
 void CloseSceneList();
+// Every segment of the batched scene (vertex pairs) and the triangles of its polygons, culled or
+// not: what a driver has to draw at least, for the benchmarks' floor.
+void CollectSceneGeometry(std::vector<Vertex>& segments, std::vector<Vertex>& triangles);
 // Clears the buffer and draws the scene as seen through `shown` (the rectangle of the projection in
 // force) over `viewport`.
 void PaintScene(const UnitRect& shown, const Viewport& viewport);
