@@ -64,40 +64,50 @@ bool Recording() { return batchScene && sceneListOpen; }
 // whatever state the last paint left.
 bool MaySkip() { return skipRepeatedStateCalls && sceneListOpen; }
 
+// Whether the known state changed since the last recorded primitive took it.
+bool stateChanged = false;
+
+// A call that sets what is known already is left out of a recorded scene always, and of the
+// literal list when skipRepeatedStateCalls says so. True when the caller is to set its value.
+bool MustSet(bool same) {
+    if (same && (Recording() || MaySkip())) return false;
+    stateChanged = stateChanged || (Recording() && !same);
+    return true;
+}
+
 void SetColour(const float rgb[3]) {
-    if (!Recording() && MaySkip() && known.colourKnown && known.colour[0] == rgb[0] && known.colour[1] == rgb[1] &&
-        known.colour[2] == rgb[2]) {
-        return;
-    }
+    const bool same =
+        known.colourKnown && known.colour[0] == rgb[0] && known.colour[1] == rgb[1] && known.colour[2] == rgb[2];
+    if (!MustSet(same)) return;
     if (!Recording()) glColor3fv(rgb);
     known.colourKnown = true;
     for (int i = 0; i < 3; ++i) known.colour[i] = rgb[i];
 }
 
 void SetLineWidth(float width) {
-    if (!Recording() && MaySkip() && known.widthKnown && known.width == width) return;
+    if (!MustSet(known.widthKnown && known.width == width)) return;
     if (!Recording()) glLineWidth(width);
     known.widthKnown = true;
     known.width = width;
 }
 
 void SetStippling(bool enabled) {
-    if (!Recording() && MaySkip() && known.stippleKnown && known.stippleEnabled == enabled) return;
-    if (Recording()) {
-    } else if (enabled) {
-        glEnable(GL_LINE_STIPPLE);
-    } else {
-        glDisable(GL_LINE_STIPPLE);
+    if (!MustSet(known.stippleKnown && known.stippleEnabled == enabled)) return;
+    if (!Recording()) {
+        if (enabled) {
+            glEnable(GL_LINE_STIPPLE);
+        } else {
+            glDisable(GL_LINE_STIPPLE);
+        }
     }
     known.stippleKnown = true;
     known.stippleEnabled = enabled;
 }
 
 void SetStipplePattern(const StipplePattern& pattern) {
-    if (!Recording() && MaySkip() && known.patternKnown && known.pattern.factor == pattern.factor &&
-        known.pattern.pattern == pattern.pattern) {
-        return;
-    }
+    const bool same =
+        known.patternKnown && known.pattern.factor == pattern.factor && known.pattern.pattern == pattern.pattern;
+    if (!MustSet(same)) return;
     if (!Recording()) glLineStipple(pattern.factor, pattern.pattern);
     known.patternKnown = true;
     known.pattern = pattern;
@@ -187,15 +197,14 @@ ScenePart* PartFor(PartKind kind) {
     const bool batched = kind == PartKind::Segments || kind == PartKind::Quads;
     std::ptrdiff_t open = -1;
     if (batched) {
-        std::ptrdiff_t other = kind == PartKind::Segments ? groupQuads : groupSegments;
-        std::ptrdiff_t same = kind == PartKind::Segments ? groupSegments : groupQuads;
-        std::ptrdiff_t any = same >= 0 ? same : other;
-        if (any >= 0 && !SameState(sceneParts[any].state, known)) EndGroup();
+        std::ptrdiff_t any = groupSegments >= 0 ? groupSegments : groupQuads;
+        if (stateChanged && any >= 0 && !SameState(sceneParts[any].state, known)) EndGroup();
         open = kind == PartKind::Segments ? groupSegments : groupQuads;
         if (!EndsStore(open)) open = -1;
     } else {
         EndGroup();
     }
+    stateChanged = false;
     if (open >= 0) return &sceneParts[open];
     if (!MakeRoom(sceneParts, 1)) return nullptr;
     sceneParts.push_back(ScenePart{kind, known, sceneVertices.size(), 0});
@@ -270,14 +279,14 @@ SeenBox SeenFrom(const UnitRect& shown, const Viewport& viewport) {
 // gets what it would have got.
 bool Outside(const SeenBox& seen, const Vertex* v, int n) {
     if (seen.all) return false;
-    bool left = true, right = true, below = true, above = true;
+    int left = 0, right = 0, below = 0, above = 0;
     for (int i = 0; i < n; ++i) {
-        left = left && v[i].x < seen.left;
-        right = right && v[i].x > seen.right;
-        below = below && v[i].y < seen.bottom;
-        above = above && v[i].y > seen.top;
+        left += v[i].x < seen.left;
+        right += v[i].x > seen.right;
+        below += v[i].y < seen.bottom;
+        above += v[i].y > seen.top;
     }
-    return left || right || below || above;
+    return left == n || right == n || below == n || above == n;
 }
 
 // Vertices gathered for one glDrawArrays: a multiple of both 2 (segments) and 6 (two triangles).
@@ -510,6 +519,7 @@ void OpenSceneList() {
     sceneVertices.clear();
     sceneTexts.clear();
     EndGroup();
+    stateChanged = false;
     sceneIncomplete = false;
     if (!batchScene) glNewList(SceneList, GL_COMPILE);
     journalLength = 0;
