@@ -151,7 +151,7 @@ enum class PartKind : uint8_t { Segments, Quads, Strip, Polygon, Text };
 struct ScenePart {
     PartKind kind;
     KnownState state;
-    std::size_t first;  // into sceneVertices, or into sceneTexts for text
+    std::size_t first;  // into the store of its kind (StoreOf), or into sceneTexts for text
     std::size_t count;  // vertices
 };
 
@@ -163,7 +163,15 @@ struct SceneText {
 };
 
 std::vector<ScenePart> sceneParts;
-std::vector<Vertex> sceneVertices;
+// Segments, quads and the other primitives keep their vertices apart, so that a group's segments
+// stay consecutive while its quads come between them.
+std::vector<Vertex> segmentVertices;
+std::vector<Vertex> quadVertices;
+std::vector<Vertex> otherVertices;
+
+std::vector<Vertex>& StoreOf(PartKind kind) {
+    return kind == PartKind::Segments ? segmentVertices : kind == PartKind::Quads ? quadVertices : otherVertices;
+}
 std::vector<SceneText> sceneTexts;
 KnownState sceneEndState;
 // The open group's segment and quad parts, by index into sceneParts; -1 for none.
@@ -173,7 +181,7 @@ std::ptrdiff_t groupQuads = -1;
 // Vertices of one kind must stay consecutive within their part: a part accepts more only while
 // its vertices are the last stored.
 bool EndsStore(std::ptrdiff_t part) {
-    return part >= 0 && sceneParts[part].first + sceneParts[part].count == sceneVertices.size();
+    return part >= 0 && sceneParts[part].first + sceneParts[part].count == StoreOf(sceneParts[part].kind).size();
 }
 
 // Room for `more` elements, or false (and the scene marked incomplete) when memory runs out.
@@ -207,7 +215,7 @@ ScenePart* PartFor(PartKind kind) {
     stateChanged = false;
     if (open >= 0) return &sceneParts[open];
     if (!MakeRoom(sceneParts, 1)) return nullptr;
-    sceneParts.push_back(ScenePart{kind, known, sceneVertices.size(), 0});
+    sceneParts.push_back(ScenePart{kind, known, StoreOf(kind).size(), 0});
     std::ptrdiff_t index = static_cast<std::ptrdiff_t>(sceneParts.size()) - 1;
     if (kind == PartKind::Segments) groupSegments = index;
     if (kind == PartKind::Quads) groupQuads = index;
@@ -215,10 +223,11 @@ ScenePart* PartFor(PartKind kind) {
 }
 
 void RecordVertices(PartKind kind, const Vertex* points, int32_t count) {
-    if (count < 0 || !MakeRoom(sceneVertices, static_cast<std::size_t>(count))) return;
+    std::vector<Vertex>& store = StoreOf(kind);
+    if (count < 0 || !MakeRoom(store, static_cast<std::size_t>(count))) return;
     ScenePart* part = PartFor(kind);
     if (part == nullptr) return;
-    sceneVertices.insert(sceneVertices.end(), points, points + count);
+    store.insert(store.end(), points, points + count);
     part->count += static_cast<std::size_t>(count);
 }
 
@@ -301,7 +310,7 @@ void FlushDraw(GLenum mode) {
 }
 
 void DrawSegments(const ScenePart& part, const SeenBox& seen) {
-    const Vertex* v = sceneVertices.data() + part.first;
+    const Vertex* v = StoreOf(part.kind).data() + part.first;
     for (std::size_t i = 0; i + 1 < part.count; i += 2) {
         if (Outside(seen, v + i, 2)) continue;
         drawBuffer.push_back(v[i]);
@@ -313,7 +322,7 @@ void DrawSegments(const ScenePart& part, const SeenBox& seen) {
 
 // GL_POLYGON over four corners is the fan (0, 1, 2), (0, 2, 3).
 void DrawQuads(const ScenePart& part, const SeenBox& seen) {
-    const Vertex* v = sceneVertices.data() + part.first;
+    const Vertex* v = StoreOf(part.kind).data() + part.first;
     for (std::size_t i = 0; i + 3 < part.count; i += 4) {
         const Vertex* q = v + i;
         if (Outside(seen, q, 4)) continue;
@@ -339,7 +348,7 @@ void DrawBatchedScene(const UnitRect& shown, const Viewport& viewport) {
     glEnableClientState(GL_VERTEX_ARRAY);
     for (const ScenePart& part : sceneParts) {
         ApplyState(part.state);
-        const Vertex* v = sceneVertices.data() + part.first;
+        const Vertex* v = StoreOf(part.kind).data() + part.first;
         switch (part.kind) {
         case PartKind::Segments: DrawSegments(part, seen); break;
         case PartKind::Quads: DrawQuads(part, seen); break;
@@ -516,7 +525,9 @@ void DrawText(const Vertex& anchor, int32_t length, const char* text, const Draw
 void OpenSceneList() {
     glDeleteLists(SceneList, 1);
     sceneParts.clear();
-    sceneVertices.clear();
+    segmentVertices.clear();
+    quadVertices.clear();
+    otherVertices.clear();
     sceneTexts.clear();
     EndGroup();
     stateChanged = false;
@@ -544,10 +555,10 @@ void CloseSceneList() {
 void CollectSceneGeometry(std::vector<Vertex>& segments, std::vector<Vertex>& triangles) {
     for (const ScenePart& part : sceneParts) {
         if (part.kind == PartKind::Segments) {
-            segments.insert(segments.end(), sceneVertices.begin() + part.first,
-                            sceneVertices.begin() + part.first + part.count);
+            segments.insert(segments.end(), segmentVertices.begin() + part.first,
+                            segmentVertices.begin() + part.first + part.count);
         } else if (part.kind == PartKind::Quads) {
-            const Vertex* v = sceneVertices.data() + part.first;
+            const Vertex* v = StoreOf(part.kind).data() + part.first;
             for (std::size_t i = 0; i + 3 < part.count; i += 4) {
                 const Vertex fan[6] = {v[i], v[i + 1], v[i + 2], v[i], v[i + 2], v[i + 3]};
                 triangles.insert(triangles.end(), fan, fan + 6);
