@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -151,7 +152,7 @@ enum class PartKind : uint8_t { Segments, Quads, Strip, Polygon, Text };
 struct ScenePart {
     PartKind kind;
     KnownState state;
-    std::size_t first;  // into the store of its kind (StoreOf), or into sceneTexts for text
+    std::size_t first;  // into the vertices of its kind, or into sceneTexts for text
     std::size_t count;  // vertices
 };
 
@@ -162,15 +163,48 @@ struct SceneText {
     std::string codes;
 };
 
+// Vertices in blocks of one size: growing never moves what is stored, so it needs neither a second
+// copy nor one free range for the whole (a 32-bit address space runs out of those long before it
+// runs out of memory). Segments (pairs) and quads (fours) never straddle two blocks, the block size
+// being a multiple of four and each store taking one size of primitive.
+class VertexStore {
+public:
+    static constexpr std::size_t BlockShift = 16;
+    static constexpr std::size_t BlockSize = std::size_t{1} << BlockShift;
+
+    std::size_t Size() const { return size_; }
+    const Vertex* At(std::size_t i) const { return blocks_[i >> BlockShift].get() + (i & (BlockSize - 1)); }
+    void Clear() { size_ = 0; }
+
+    // False, with nothing stored, when memory for another block runs out.
+    bool Append(const Vertex* points, std::size_t count) {
+        const std::size_t blocksNeeded = (size_ + count + BlockSize - 1) >> BlockShift;
+        try {
+            while (blocks_.size() < blocksNeeded) blocks_.emplace_back(new Vertex[BlockSize]);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        for (std::size_t i = 0; i < count; ++i, ++size_) blocks_[size_ >> BlockShift][size_ & (BlockSize - 1)] = points[i];
+        return true;
+    }
+
+private:
+    std::vector<std::unique_ptr<Vertex[]>> blocks_;
+    std::size_t size_ = 0;
+};
+
 std::vector<ScenePart> sceneParts;
 // Segments, quads and the other primitives keep their vertices apart, so that a group's segments
-// stay consecutive while its quads come between them.
-std::vector<Vertex> segmentVertices;
-std::vector<Vertex> quadVertices;
+// stay consecutive while its quads come between them. Strips and other polygons are few and of
+// any length: they stay whole in one array.
+VertexStore segmentVertices;
+VertexStore quadVertices;
 std::vector<Vertex> otherVertices;
 
-std::vector<Vertex>& StoreOf(PartKind kind) {
-    return kind == PartKind::Segments ? segmentVertices : kind == PartKind::Quads ? quadVertices : otherVertices;
+std::size_t StoredOf(PartKind kind) {
+    return kind == PartKind::Segments ? segmentVertices.Size()
+           : kind == PartKind::Quads  ? quadVertices.Size()
+                                      : otherVertices.size();
 }
 std::vector<SceneText> sceneTexts;
 KnownState sceneEndState;
@@ -181,7 +215,7 @@ std::ptrdiff_t groupQuads = -1;
 // Vertices of one kind must stay consecutive within their part: a part accepts more only while
 // its vertices are the last stored.
 bool EndsStore(std::ptrdiff_t part) {
-    return part >= 0 && sceneParts[part].first + sceneParts[part].count == StoreOf(sceneParts[part].kind).size();
+    return part >= 0 && sceneParts[part].first + sceneParts[part].count == StoredOf(sceneParts[part].kind);
 }
 
 // Room for `more` elements, or false (and the scene marked incomplete) when memory runs out.
@@ -215,7 +249,7 @@ ScenePart* PartFor(PartKind kind) {
     stateChanged = false;
     if (open >= 0) return &sceneParts[open];
     if (!MakeRoom(sceneParts, 1)) return nullptr;
-    sceneParts.push_back(ScenePart{kind, known, StoreOf(kind).size(), 0});
+    sceneParts.push_back(ScenePart{kind, known, StoredOf(kind), 0});
     std::ptrdiff_t index = static_cast<std::ptrdiff_t>(sceneParts.size()) - 1;
     if (kind == PartKind::Segments) groupSegments = index;
     if (kind == PartKind::Quads) groupQuads = index;
@@ -223,12 +257,19 @@ ScenePart* PartFor(PartKind kind) {
 }
 
 void RecordVertices(PartKind kind, const Vertex* points, int32_t count) {
-    std::vector<Vertex>& store = StoreOf(kind);
-    if (count < 0 || !MakeRoom(store, static_cast<std::size_t>(count))) return;
+    if (count < 0 || sceneIncomplete) return;
+    const std::size_t n = static_cast<std::size_t>(count);
+    const bool blocked = kind == PartKind::Segments || kind == PartKind::Quads;
+    if (!blocked && !MakeRoom(otherVertices, n)) return;
     ScenePart* part = PartFor(kind);
     if (part == nullptr) return;
-    store.insert(store.end(), points, points + count);
-    part->count += static_cast<std::size_t>(count);
+    if (!blocked) {
+        otherVertices.insert(otherVertices.end(), points, points + count);
+    } else if (!(kind == PartKind::Segments ? segmentVertices : quadVertices).Append(points, n)) {
+        sceneIncomplete = true;
+        return;
+    }
+    part->count += n;
 }
 
 void RecordText(GLuint listBase, float originX, float originY, float scaleX, float scaleY, int32_t length,
@@ -310,11 +351,11 @@ void FlushDraw(GLenum mode) {
 }
 
 void DrawSegments(const ScenePart& part, const SeenBox& seen) {
-    const Vertex* v = StoreOf(part.kind).data() + part.first;
     for (std::size_t i = 0; i + 1 < part.count; i += 2) {
-        if (Outside(seen, v + i, 2)) continue;
-        drawBuffer.push_back(v[i]);
-        drawBuffer.push_back(v[i + 1]);
+        const Vertex* v = segmentVertices.At(part.first + i);
+        if (Outside(seen, v, 2)) continue;
+        drawBuffer.push_back(v[0]);
+        drawBuffer.push_back(v[1]);
         if (drawBuffer.size() >= DrawChunk) FlushDraw(GL_LINES);
     }
     FlushDraw(GL_LINES);
@@ -322,9 +363,8 @@ void DrawSegments(const ScenePart& part, const SeenBox& seen) {
 
 // GL_POLYGON over four corners is the fan (0, 1, 2), (0, 2, 3).
 void DrawQuads(const ScenePart& part, const SeenBox& seen) {
-    const Vertex* v = StoreOf(part.kind).data() + part.first;
     for (std::size_t i = 0; i + 3 < part.count; i += 4) {
-        const Vertex* q = v + i;
+        const Vertex* q = quadVertices.At(part.first + i);
         if (Outside(seen, q, 4)) continue;
         const Vertex fan[6] = {q[0], q[1], q[2], q[0], q[2], q[3]};
         drawBuffer.insert(drawBuffer.end(), fan, fan + 6);
@@ -348,7 +388,7 @@ void DrawBatchedScene(const UnitRect& shown, const Viewport& viewport) {
     glEnableClientState(GL_VERTEX_ARRAY);
     for (const ScenePart& part : sceneParts) {
         ApplyState(part.state);
-        const Vertex* v = StoreOf(part.kind).data() + part.first;
+        const Vertex* v = otherVertices.data() + part.first;
         switch (part.kind) {
         case PartKind::Segments: DrawSegments(part, seen); break;
         case PartKind::Quads: DrawQuads(part, seen); break;
@@ -525,8 +565,8 @@ void DrawText(const Vertex& anchor, int32_t length, const char* text, const Draw
 void OpenSceneList() {
     glDeleteLists(SceneList, 1);
     sceneParts.clear();
-    segmentVertices.clear();
-    quadVertices.clear();
+    segmentVertices.Clear();
+    quadVertices.Clear();
     otherVertices.clear();
     sceneTexts.clear();
     EndGroup();
@@ -555,12 +595,11 @@ void CloseSceneList() {
 void CollectSceneGeometry(std::vector<Vertex>& segments, std::vector<Vertex>& triangles) {
     for (const ScenePart& part : sceneParts) {
         if (part.kind == PartKind::Segments) {
-            segments.insert(segments.end(), segmentVertices.begin() + part.first,
-                            segmentVertices.begin() + part.first + part.count);
+            for (std::size_t i = 0; i < part.count; ++i) segments.push_back(*segmentVertices.At(part.first + i));
         } else if (part.kind == PartKind::Quads) {
-            const Vertex* v = StoreOf(part.kind).data() + part.first;
             for (std::size_t i = 0; i + 3 < part.count; i += 4) {
-                const Vertex fan[6] = {v[i], v[i + 1], v[i + 2], v[i], v[i + 2], v[i + 3]};
+                const Vertex* q = quadVertices.At(part.first + i);
+                const Vertex fan[6] = {q[0], q[1], q[2], q[0], q[2], q[3]};
                 triangles.insert(triangles.end(), fan, fan + 6);
             }
         }
