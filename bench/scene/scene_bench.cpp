@@ -113,17 +113,12 @@ void ReportPrimitives(benchmark::State& run) {
         sceneJournalLength, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_AnimationTick(benchmark::State& run) {
-    if (!OpenGl()) {
-        run.SkipWithError("no offscreen Mesa context");
-        return;
-    }
-    PlotState& state = plotState;
+// The synthetic star in the window AnimationStep would have chosen: 300 observations, the axis
+// following them.
+void StartSweep(PlotState& state, int32_t others) {
     StartState(state);
-    PlaceSynthetic(state, static_cast<int32_t>(run.range(0)));
+    PlaceSynthetic(state, others);
     OpenWindow(state);
-    ChoosePath(run.range(1));
-    // The window AnimationStep would have chosen: 300 observations, the axis following them.
     const double* times = PoolDouble(state.timeBase);
     state.animationState = AnimRunning;
     state.rangeMode = 0;
@@ -133,6 +128,16 @@ void BM_AnimationTick(benchmark::State& run) {
     state.targetTimeMax = times[WindowFirst + WindowLength - 1];
     state.targetMagMin = 6.0;
     state.targetMagMax = 10.0;
+}
+
+void BM_AnimationTick(benchmark::State& run) {
+    if (!OpenGl()) {
+        run.SkipWithError("no offscreen Mesa context");
+        return;
+    }
+    PlotState& state = plotState;
+    StartSweep(state, static_cast<int32_t>(run.range(0)));
+    ChoosePath(run.range(1));
     for (auto _ : run) {
         RefreshScene(state);
         PaintWindow();
@@ -276,19 +281,8 @@ void BM_FloorAnimationTick(benchmark::State& run) {
         return;
     }
     PlotState& state = plotState;
-    StartState(state);
-    PlaceSynthetic(state, static_cast<int32_t>(run.range(0)));
-    OpenWindow(state);
+    StartSweep(state, static_cast<int32_t>(run.range(0)));
     ChoosePath(Batched);
-    const double* times = PoolDouble(state.timeBase);
-    state.animationState = AnimRunning;
-    state.rangeMode = 0;
-    state.visibleFirst = WindowFirst;
-    state.visibleCount = WindowLength;
-    state.targetTimeMin = times[WindowFirst];
-    state.targetTimeMax = times[WindowFirst + WindowLength - 1];
-    state.targetMagMin = 6.0;
-    state.targetMagMax = 10.0;
     RefreshScene(state);
     DrawFloor(run);
 }
