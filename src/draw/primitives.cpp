@@ -606,7 +606,7 @@ void CollectSceneGeometry(std::vector<Vertex>& segments, std::vector<Vertex>& tr
     }
 }
 
-void PaintScene(const UnitRect& shown, const Viewport& viewport) {
+void PaintScene(const UnitRect& shown, const Viewport& viewport, bool keep) {
     glClear(GL_COLOR_BUFFER_BIT);
     if (!batchScene) {
         kept.valid = false;
@@ -618,5 +618,9 @@ void PaintScene(const UnitRect& shown, const Viewport& viewport) {
         return;
     }
     DrawBatchedScene(shown, viewport);
-    KeepPicture(shown, viewport);
+    if (keep) {
+        KeepPicture(shown, viewport);
+    } else {
+        kept.valid = false;
+    }
 }

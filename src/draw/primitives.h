@@ -42,5 +42,5 @@ void CloseSceneList();
 // not: what a driver has to draw at least, for the benchmarks' floor.
 void CollectSceneGeometry(std::vector<Vertex>& segments, std::vector<Vertex>& triangles);
 // Clears the buffer and draws the scene as seen through `shown` (the rectangle of the projection in
-// force) over `viewport`.
-void PaintScene(const UnitRect& shown, const Viewport& viewport);
+// force) over `viewport`. With `keep` a batched scene's picture is kept for the next paint of it.
+void PaintScene(const UnitRect& shown, const Viewport& viewport, bool keep = true);

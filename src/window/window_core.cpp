@@ -59,7 +59,8 @@ void HandleSize(bool minimised, int width, int height) {
 }
 
 void PaintWindow() {
-    PaintScene(shownProjection, shownViewport);
+    // A running sweep rebuilds the scene at every tick: a picture kept would never be shown.
+    PaintScene(shownProjection, shownViewport, plotState.animationState != AnimRunning);
     // What the overlay journalled at the last paint is dropped again.
     journalLength = sceneJournalLength;
     DrawOverlay(plotState);

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -192,6 +193,8 @@ struct CullCase {
     std::vector<Vertex> segment;  // two points, or four corners of a polygon
     bool drawn;
 };
+
+void PrintTo(const CullCase& c, std::ostream* out) { *out << c.name; }
 
 class Culling : public BatchedSceneTest, public ::testing::WithParamInterface<CullCase> {};
 

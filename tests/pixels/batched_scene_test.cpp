@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ struct Star {
     std::vector<std::string> exports;  // fixture files as STAR_1, STAR_2, ...; empty: generated
     const char* band;
 };
+
+void PrintTo(const Star& star, std::ostream* out) { *out << star.name; }
 
 // A file field f is stored as f - 15019.5, the day count since 31/12/1899.
 void WriteObservation(std::ofstream& out, double day, double magnitude) {
