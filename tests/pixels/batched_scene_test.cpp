@@ -4,6 +4,7 @@
 // byte-equal. Run for every real export and for a generated star of 1,000,000 observations in three
 // series, the third out of time order.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -48,6 +49,15 @@ void WriteObservation(std::ofstream& out, double day, double magnitude) {
     out << line;
 }
 
+// Under the address sanitizer, whose realloc always moves and clears, Mesa's compile of a literal
+// list grows its store by realloc at every text: a list of 100,000 primitives takes minutes. The
+// sanitized build checks a hundredth of the star.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int StarScale = 1;
+#else
+constexpr int StarScale = 100;
+#endif
+
 // 1,000,000 observations over 30 days: a dense first series of 400,000 in runs of 500 (so that a
 // few pixels of zoom hold under a day, and the sweep reaches the end in a few ticks), a second of
 // 300,000 in time order with a five-day break every 1,000, and a third of 300,000 at random times
@@ -60,7 +70,7 @@ void WriteGeneratedStar(const fs::path& folder) {
         std::ofstream out(folder / "gen_1", std::ios::binary);
         out << "JD,Magnitude,Uncertainty,HQuncertainty,Band,Observer Code\n";
         double t = start;
-        for (int i = 0; i < 400000; ++i) {
+        for (int i = 0; i < 4000 * StarScale; ++i) {
             t += i % 500 == 0 ? 0.05 : 0.00007;
             WriteObservation(out, t, 8.0 + 1.5 * std::sin(t * 2.1) + 0.2 * unit(random));
         }
@@ -69,7 +79,7 @@ void WriteGeneratedStar(const fs::path& folder) {
         std::ofstream out(folder / "gen_2", std::ios::binary);
         out << "JD,Magnitude,Uncertainty,HQuncertainty,Band,Observer Code\n";
         double t = start - 3.0;
-        for (int i = 0; i < 300000; ++i) {
+        for (int i = 0; i < 3000 * StarScale; ++i) {
             t += i % 1000 == 0 ? 5.0 : 0.00002;
             WriteObservation(out, t, 9.0 + std::cos(t * 0.9) + 0.3 * unit(random));
         }
@@ -77,7 +87,7 @@ void WriteGeneratedStar(const fs::path& folder) {
     {
         std::ofstream out(folder / "gen_3", std::ios::binary);
         out << "JD,Magnitude,Uncertainty,HQuncertainty,Band,Observer Code\n";
-        for (int i = 0; i < 300000; ++i) WriteObservation(out, start - 5.0 + 40.0 * unit(random), 6.0 + 6.0 * unit(random));
+        for (int i = 0; i < 3000 * StarScale; ++i) WriteObservation(out, start - 5.0 + 40.0 * unit(random), 6.0 + 6.0 * unit(random));
     }
 }
 
@@ -166,7 +176,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(OpenOffscreen(Width, Height)) << "no offscreen Mesa context";
         const Star& star = GetParam();
-        folder = fs::path(::testing::TempDir()) / (std::string("lumicurve_batched_") + star.name);
+        // The process number keeps two builds' runs at the same time out of each other's files.
+        folder = fs::path(::testing::TempDir()) /
+                 ("lumicurve_batched_" + std::string(star.name) + "_" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
         if (star.exports.empty()) {
