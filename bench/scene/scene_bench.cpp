@@ -1,19 +1,27 @@
-// The plot's hot path. While the animation runs, every 8 ms tick rebuilds the scene list and
-// repaints it: BM_AnimationTick does that for a first series seen through a 300-observation window
-// and another series of 10,000 or 100,000 observations (drawn whole). BM_PaintRealStar replays
-// the scene of the largest real export once per iteration, as every paint does. Each runs with the
-// repeated state calls left out (skip 1, the program's way) and made (skip 0), and reports
-// microseconds per primitive. Built twice: against the recording GL, and against Mesa.
+// The plot's hot path. While the animation runs, every 8 ms tick rebuilds the scene and repaints
+// it: BM_AnimationTick does that for a first series seen through a 300-observation window and
+// another series of 10,000 or 100,000 observations (drawn whole). BM_PaintRealStar paints the
+// scene of the largest real export unchanged, as an expose or the corner cross does;
+// BM_RebuildAndPaintRealStar builds and paints it; BM_FirstFrameMillion builds and paints the first
+// frame of a star of 1,000,000 observations in three series. Each runs on every path: the literal
+// list with every state call (path 0), the literal list without the repeated ones (path 1, the
+// programs' way before batching) and the batched scene (path 2, the programs' way), and reports
+// microseconds per primitive. The BM_Floor* rows draw the same segments and triangles in two
+// client-array draws with nothing in the way: what the driver needs at least. Built twice: against
+// the recording GL, and against Mesa.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "data/array_pool.h"
 #include "data/observation_loader.h"
 #include "draw/font_palette.h"
+#include "draw/gl.h"
 #include "draw/primitives.h"
 #include "plot/plot_state.h"
 #include "plot/scene_rebuild.h"
@@ -86,6 +94,18 @@ void PlaceSynthetic(PlotState& state, int32_t others) {
     state.pointCount = state.visibleCount = FirstSeriesLength;
 }
 
+enum Path : int64_t { LiteralEveryCall = 0, Literal = 1, Batched = 2 };
+
+void ChoosePath(int64_t path) {
+    skipRepeatedStateCalls = path != LiteralEveryCall;
+    batchScene = path == Batched;
+}
+
+void RestorePath() {
+    skipRepeatedStateCalls = true;
+    batchScene = false;
+}
+
 void ReportPrimitives(benchmark::State& run) {
     run.counters["primitives"] = sceneJournalLength;
     // Wall time per iteration over the primitives of the scene list (printed with its unit, us).
@@ -93,17 +113,12 @@ void ReportPrimitives(benchmark::State& run) {
         sceneJournalLength, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_AnimationTick(benchmark::State& run) {
-    if (!OpenGl()) {
-        run.SkipWithError("no offscreen Mesa context");
-        return;
-    }
-    PlotState& state = plotState;
+// The synthetic star in the window AnimationStep would have chosen: 300 observations, the axis
+// following them.
+void StartSweep(PlotState& state, int32_t others) {
     StartState(state);
-    PlaceSynthetic(state, static_cast<int32_t>(run.range(0)));
+    PlaceSynthetic(state, others);
     OpenWindow(state);
-    skipRepeatedStateCalls = run.range(1) != 0;
-    // The window AnimationStep would have chosen: 300 observations, the axis following them.
     const double* times = PoolDouble(state.timeBase);
     state.animationState = AnimRunning;
     state.rangeMode = 0;
@@ -113,12 +128,22 @@ void BM_AnimationTick(benchmark::State& run) {
     state.targetTimeMax = times[WindowFirst + WindowLength - 1];
     state.targetMagMin = 6.0;
     state.targetMagMax = 10.0;
+}
+
+void BM_AnimationTick(benchmark::State& run) {
+    if (!OpenGl()) {
+        run.SkipWithError("no offscreen Mesa context");
+        return;
+    }
+    PlotState& state = plotState;
+    StartSweep(state, static_cast<int32_t>(run.range(0)));
+    ChoosePath(run.range(1));
     for (auto _ : run) {
         RefreshScene(state);
         PaintWindow();
     }
     ReportPrimitives(run);
-    skipRepeatedStateCalls = true;
+    RestorePath();
 }
 
 // The largest real export, visual band, in a folder of its own under its star's file name.
@@ -139,33 +164,176 @@ bool LoadRealStar(PlotState& state) {
     return LoadObservations(state) == 1 && state.pointCount > 0;
 }
 
+bool OpenRealStar(benchmark::State& run, int64_t path) {
+    if (!OpenGl()) {
+        run.SkipWithError("no offscreen Mesa context");
+        return false;
+    }
+    StartState(plotState);
+    if (!LoadRealStar(plotState)) {
+        run.SkipWithError("the real export did not load");
+        return false;
+    }
+    OpenWindow(plotState);
+    ChoosePath(path);
+    return true;
+}
+
 void BM_PaintRealStar(benchmark::State& run) {
+    if (!OpenRealStar(run, run.range(0))) return;
+    RefreshScene(plotState);
+    for (auto _ : run) PaintWindow();
+    ReportPrimitives(run);
+    run.counters["observations"] = plotState.pointCount;
+    RestorePath();
+}
+
+void BM_RebuildAndPaintRealStar(benchmark::State& run) {
+    if (!OpenRealStar(run, run.range(0))) return;
+    for (auto _ : run) {
+        RefreshScene(plotState);
+        PaintWindow();
+    }
+    ReportPrimitives(run);
+    RestorePath();
+}
+
+// 1,000,000 observations over 30 days: a first series of 400,000 in runs of 500, a second of
+// 300,000 in time order, a third of 300,000 at random times (fixed seed), out of order.
+void PlaceMillion(PlotState& state) {
+    constexpr int32_t Counts[3] = {400000, 300000, 300000};
+    const int32_t total = Counts[0] + Counts[1] + Counts[2];
+    PoolIndex second = 0;
+    state.timeBase = RequestArray(total + 5, ObservationColumns, second);
+    state.magnitudeBase = second;
+    double* times = PoolDouble(state.timeBase);
+    double* magnitudes = PoolDouble(state.magnitudeBase);
+    std::mt19937 random(20261222u);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    double t = 29000.0;
+    for (int32_t i = 0; i < Counts[0]; ++i) {
+        t += i % 500 == 0 ? 0.05 : 0.00007;
+        times[i] = t;
+        magnitudes[i] = 8.0 + 1.5 * std::sin(t * 2.1) + 0.2 * unit(random);
+    }
+    t = 29000.0 - 3.0;
+    for (int32_t i = Counts[0]; i < Counts[0] + Counts[1]; ++i) {
+        t += i % 1000 == 0 ? 5.0 : 0.00002;
+        times[i] = t;
+        magnitudes[i] = 9.0 + std::cos(t * 0.9) + 0.3 * unit(random);
+    }
+    for (int32_t i = Counts[0] + Counts[1]; i < total; ++i) {
+        times[i] = 29000.0 - 5.0 + 40.0 * unit(random);
+        magnitudes[i] = 6.0 + 6.0 * unit(random);
+    }
+    state.seriesCount = 3;
+    state.seriesStart[1] = 0;
+    state.seriesStart[2] = Counts[0];
+    state.seriesStart[3] = Counts[0] + Counts[1];
+    state.seriesStart[4] = total;
+    state.vertexBase = RequestArray(2 * total + 6, VertexScratch, second);
+    state.pointCount = state.visibleCount = Counts[0];
+}
+
+// The first frame as the window makes it: the size message's view, one rebuild, one paint.
+void BM_FirstFrameMillion(benchmark::State& run) {
+    if (!OpenGl()) {
+        run.SkipWithError("no offscreen Mesa context");
+        return;
+    }
+    StartState(plotState);
+    PlaceMillion(plotState);
+    ChoosePath(run.range(0));
+    for (auto _ : run) {
+        OpenWindow(plotState);
+        RefreshScene(plotState);
+        PaintWindow();
+    }
+    ReportPrimitives(run);
+    RestorePath();
+}
+
+#if defined(LUMICURVE_BENCH_MESA)
+// The driver's floor for the scene built last: its segments and triangles in one client-array draw
+// each, prepared beforehand, the buffer cleared and waited for as a paint does.
+void DrawFloor(benchmark::State& run) {
+    std::vector<Vertex> segments;
+    std::vector<Vertex> triangles;
+    CollectSceneGeometry(segments, triangles);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    for (auto _ : run) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        glVertexPointer(2, GL_FLOAT, sizeof(Vertex), segments.data());
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(segments.size()));
+        glVertexPointer(2, GL_FLOAT, sizeof(Vertex), triangles.data());
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size()));
+        glFinish();
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    run.counters["segments"] = static_cast<double>(segments.size() / 2);
+    run.counters["triangles"] = static_cast<double>(triangles.size() / 3);
+    RestorePath();
+}
+
+void BM_FloorAnimationTick(benchmark::State& run) {
     if (!OpenGl()) {
         run.SkipWithError("no offscreen Mesa context");
         return;
     }
     PlotState& state = plotState;
-    StartState(state);
-    if (!LoadRealStar(state)) {
-        run.SkipWithError("the real export did not load");
-        return;
-    }
-    OpenWindow(state);
-    skipRepeatedStateCalls = run.range(0) != 0;
+    StartSweep(state, static_cast<int32_t>(run.range(0)));
+    ChoosePath(Batched);
     RefreshScene(state);
-    for (auto _ : run) PaintWindow();
-    ReportPrimitives(run);
-    run.counters["observations"] = state.pointCount;
-    skipRepeatedStateCalls = true;
+    DrawFloor(run);
 }
 
-BENCHMARK(BM_AnimationTick)
-    ->ArgNames({"others", "skip"})
-    ->ArgsProduct({{10000, 100000}, {1, 0}})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+void BM_FloorRealStar(benchmark::State& run) {
+    if (!OpenRealStar(run, Batched)) return;
+    RefreshScene(plotState);
+    DrawFloor(run);
+}
+
+void BM_FloorFirstFrameMillion(benchmark::State& run) {
+    if (!OpenGl()) {
+        run.SkipWithError("no offscreen Mesa context");
+        return;
+    }
+    StartState(plotState);
+    PlaceMillion(plotState);
+    ChoosePath(Batched);
+    OpenWindow(plotState);
+    RefreshScene(plotState);
+    DrawFloor(run);
+}
+
+#endif
+
+// The batched scene's paint and the floor are client-array draws, which the recording GL expands
+// into a call per vertex: against it they would measure the recorder, so only Mesa runs them.
+#if defined(LUMICURVE_BENCH_MESA)
+#define LUMICURVE_BATCHED_ARG ->Arg(Batched)
+#define LUMICURVE_MESA_ONLY(registration) registration
+#else
+#define LUMICURVE_BATCHED_ARG
+#define LUMICURVE_MESA_ONLY(registration)
+#endif
+
+void TickSizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"others", "path"});
+    for (int64_t others : {10000, 100000}) {
+        b->Args({others, Literal})->Args({others, LiteralEveryCall});
+        LUMICURVE_MESA_ONLY(b->Args({others, Batched}));
+    }
+}
+
 // Mesa renders on threads of its own: the wall time is the cost.
-BENCHMARK(BM_PaintRealStar)->ArgNames({"skip"})->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AnimationTick)->Apply(TickSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+LUMICURVE_MESA_ONLY(BENCHMARK(BM_FloorAnimationTick)->ArgNames({"others"})->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime());
+BENCHMARK(BM_PaintRealStar)->ArgNames({"path"})->Arg(Literal)->Arg(LiteralEveryCall) LUMICURVE_BATCHED_ARG->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RebuildAndPaintRealStar)->ArgNames({"path"})->Arg(Literal) LUMICURVE_BATCHED_ARG->Unit(benchmark::kMillisecond)->UseRealTime();
+LUMICURVE_MESA_ONLY(BENCHMARK(BM_FloorRealStar)->Unit(benchmark::kMillisecond)->UseRealTime());
+BENCHMARK(BM_FirstFrameMillion)->ArgNames({"path"})->Arg(Literal) LUMICURVE_BATCHED_ARG->Unit(benchmark::kMillisecond)->UseRealTime();
+LUMICURVE_MESA_ONLY(BENCHMARK(BM_FloorFirstFrameMillion)->Unit(benchmark::kMillisecond)->UseRealTime());
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // The four drawing primitives, the scene list and the primitive journal.
 #pragma once
 
+#include <vector>
+
 #include "data/array_pool.h"
 #include "plot/plot_state.h"
 
@@ -18,9 +20,27 @@ constexpr unsigned SceneList = 1;
 // the primitives know only what they set themselves.
 extern bool skipRepeatedStateCalls;
 
+// The scene as batches in client arrays instead of a compiled list: consecutive primitives of one
+// state reach GL in a few draws, a paint leaves out what lies wholly outside the projection shown,
+// and a paint of the scene unchanged under the same projection draws the picture kept from the
+// last one. Off, the scene is the literal list of one glBegin per primitive, replayed at every
+// paint. The pixels are the same either way. Only switched between scenes.
+extern bool batchScene;
+// The last scene could not be held whole (GL, or the memory for its batches, ran out): what a
+// paint shows is part of it.
+extern bool sceneIncomplete;
+// Counts the scenes built; a kept picture belongs to one.
+extern uint32_t sceneGeneration;
+
 void DrawPolyline(const Vertex* points, int32_t count, const DrawStyle& style);
 void FillPolygon(const Vertex* points, int32_t count, const DrawStyle& style);
 void DrawCrosses(const Vertex* centres, int32_t count, const DrawStyle& style);
 void DrawText(const Vertex& anchor, int32_t length, const char* text, const DrawStyle& style, float aspect);
 void OpenSceneList();
 void CloseSceneList();
+// Every segment of the batched scene (vertex pairs) and the triangles of its polygons, culled or
+// not: what a driver has to draw at least, for the benchmarks' floor.
+void CollectSceneGeometry(std::vector<Vertex>& segments, std::vector<Vertex>& triangles);
+// Clears the buffer and draws the scene as seen through `shown` (the rectangle of the projection in
+// force) over `viewport`. With `keep` a batched scene's picture is kept for the next paint of it.
+void PaintScene(const UnitRect& shown, const Viewport& viewport, bool keep = true);

@@ -7,6 +7,7 @@
 #include "draw/primitives.h"
 #include "plot/axis_steps.h"
 #include "plot/plot_composition.h"
+#include "window/status_title.h"
 
 namespace {
 
@@ -73,6 +74,21 @@ void ResetWindow(PlotState& state) {
     state.projection = state.unitWindow;
 }
 
+// A scene that could not be held whole is never shown as if it were: the title says so while it
+// lasts, and the usual title returns with the first scene held whole again.
+constexpr char IncompleteSceneTitle[] = "Too many observations to draw: the picture shows part of them";
+bool incompleteShown = false;
+
+void ReportIncompleteScene() {
+    if (sceneIncomplete) {
+        ShowStatusTitle(IncompleteSceneTitle);
+        incompleteShown = true;
+    } else if (incompleteShown) {
+        RestoreUsualTitle();
+        incompleteShown = false;
+    }
+}
+
 }  // namespace
 
 void RebuildScene(PlotState& state) {
@@ -95,6 +111,7 @@ void RebuildScene(PlotState& state) {
     LayoutTicks(state);
     ComposePlot(state, times, magnitudes, vertices);
     CloseSceneList();
+    ReportIncompleteScene();
     DrawOverlay(state);
 }
 

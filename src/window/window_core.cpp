@@ -23,6 +23,10 @@ namespace {
 
 constexpr double PlotUnitsSpan = 4095.0;
 
+// The projection and viewport last set, under which a paint shows the scene.
+UnitRect shownProjection{};
+Viewport shownViewport{};
+
 // The pointer's pixels 0 .. size - 1 span the 4095 PlotUnits. A reference size of one pixel has no
 // span; its factor is then 4095 per pixel, the scale at which that one pixel is drawn
 // (unitWindow grows by 4095 / referenceWidth per pixel), instead of an infinite factor.
@@ -121,8 +125,8 @@ void PaintWindow() {
 }
 
 void DrawFrame() {
-    glClear(GL_COLOR_BUFFER_BIT);
-    glCallList(SceneList);
+    // A running sweep rebuilds the scene at every tick: a picture kept would never be shown.
+    PaintScene(shownProjection, shownViewport, plotState.animationState != AnimRunning);
     // What the overlay journalled at the last paint is dropped again.
     journalLength = sceneJournalLength;
     DrawOverlay(plotState);
@@ -150,6 +154,8 @@ void RefreshScene(PlotState& state) {
 }
 
 void SetProjection(const UnitRect& rect, const Viewport& viewport) {
+    shownProjection = rect;
+    shownViewport = viewport;
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

@@ -5,8 +5,12 @@
 #include <limits>
 #include <vector>
 
+#include <cstdio>
+
 #include "plot/scene_rebuild.h"
 #include "scene_support.h"
+#include "startup/command_line.h"
+#include "window/status_title.h"
 
 namespace {
 
@@ -171,6 +175,33 @@ TEST_F(RebuildTest, PendingCornerIsJournalledAfterTheList) {
     ASSERT_FALSE(outside.primitives.empty());
     EXPECT_EQ(outside.primitives.back().mode, static_cast<GLenum>(GL_LINES));
     EXPECT_EQ(CountMode(glrec::List(SceneList).primitives, GL_LINES), 0);
+}
+
+// A list that GL could not hold (GL_OUT_OF_MEMORY at its end) replays only part of the scene: the
+// title says so from that rebuild on, and the usual title returns with the first scene held whole.
+TEST_F(RebuildTest, ASceneGlCannotHoldIsSaidInTheTitleUntilOneIsHeldWhole) {
+    std::snprintf(titleText, sizeof titleText, "%s", "Star 1");
+    RestoreUsualTitle();
+    ResetPlatformRecord();
+    state.visibleCount = state.pointCount;
+    Rebuild(2, 0.0, 0.0);
+    EXPECT_FALSE(sceneIncomplete);
+    EXPECT_EQ(platformRecord.titlesShown, 0);
+
+    glrec::RunListsOutOfMemory(true);
+    for (int rebuild = 0; rebuild < 2; ++rebuild) {
+        Rebuild(2, 0.0, 0.0);
+        EXPECT_TRUE(sceneIncomplete);
+        EXPECT_EQ(platformRecord.lastTitle, "Too many observations to draw: the picture shows part of them");
+    }
+
+    glrec::RunListsOutOfMemory(false);
+    Rebuild(2, 0.0, 0.0);
+    EXPECT_FALSE(sceneIncomplete);
+    EXPECT_EQ(platformRecord.lastTitle, "Star 1");
+    const int shown = platformRecord.titlesShown;
+    Rebuild(2, 0.0, 0.0);
+    EXPECT_EQ(platformRecord.titlesShown, shown) << "a whole scene after a whole scene leaves the title alone";
 }
 
 // Without observations in the first series the rebuild shows the grid and the labels, in every

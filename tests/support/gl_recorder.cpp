@@ -57,6 +57,15 @@ ListRecord immediate;
 ListRecord pending;                  // the list being compiled, stored at glEndList
 GLenum pendingMode = 0;
 GLenum error = GL_NO_ERROR;
+bool listsRunOutOfMemory = false;
+
+struct VertexArray {
+    GLint size = 4;
+    GLenum type = GL_FLOAT;
+    GLsizei stride = 0;
+    const GLvoid* pointer = nullptr;
+};
+VertexArray vertexArray;
 
 Machine LiveMachine() {
     Machine m;
@@ -299,6 +308,8 @@ void Reset() {
     pending = ListRecord{};
     pendingMode = 0;
     error = GL_NO_ERROR;
+    listsRunOutOfMemory = false;
+    vertexArray = VertexArray{};
     live = LiveMachine();
     compile = Machine{};
 }
@@ -321,6 +332,8 @@ int CountPrimitives(const std::vector<Primitive>& primitives, GLenum mode) {
     for (const Primitive& p : primitives) count += p.mode == mode;
     return count;
 }
+
+void RunListsOutOfMemory(bool on) { listsRunOutOfMemory = on; }
 
 int CountCalls(const ListRecord& record, const std::string& name) {
     int count = 0;
@@ -376,6 +389,7 @@ void APIENTRY glNewList(GLuint list, GLenum mode) {
 void APIENTRY glEndList(void) {
     glrec::Immediately(Call{"glEndList", {}});
     if (glrec::live.state.compiling == 0 || glrec::compile.inBegin) return SetError(GL_INVALID_OPERATION);
+    if (glrec::listsRunOutOfMemory) SetError(GL_OUT_OF_MEMORY);
     glrec::lists[glrec::live.state.compiling] = std::move(glrec::pending);
     glrec::pending = glrec::ListRecord{};
     glrec::live.state.compiling = 0;
@@ -546,6 +560,40 @@ const GLubyte* APIENTRY glGetString(GLenum name) {
     case GL_EXTENSIONS: return reinterpret_cast<const GLubyte*>(extensions);
     default: SetError(GL_INVALID_ENUM); return nullptr;
     }
+}
+
+// Client arrays: what glDrawArrays draws is recorded as the glBegin, glVertex2fv and glEnd it
+// stands for, so that its primitives show in Immediate() (or in the list being compiled).
+void APIENTRY glEnableClientState(GLenum array) { Submit(Call{"glEnableClientState", {double(array)}}); }
+void APIENTRY glDisableClientState(GLenum array) { Submit(Call{"glDisableClientState", {double(array)}}); }
+void APIENTRY glVertexPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer) {
+    glrec::Immediately(Call{"glVertexPointer", {double(size), double(type), double(stride)}});
+    glrec::vertexArray = {size, type, stride, pointer};
+}
+void APIENTRY glDrawArrays(GLenum mode, GLint first, GLsizei count) {
+    const glrec::VertexArray& a = glrec::vertexArray;
+    if (count < 0) return SetError(GL_INVALID_VALUE);
+    if (a.pointer == nullptr || a.size != 2 || a.type != GL_FLOAT) return SetError(GL_INVALID_OPERATION);
+    const GLsizei stride = a.stride != 0 ? a.stride : 2 * static_cast<GLsizei>(sizeof(GLfloat));
+    glBegin(mode);
+    for (GLsizei i = 0; i < count; ++i) {
+        const char* at = static_cast<const char*>(a.pointer) + static_cast<std::size_t>(first + i) * stride;
+        glVertex2fv(reinterpret_cast<const GLfloat*>(at));
+    }
+    glEnd();
+}
+void APIENTRY glPixelStorei(GLenum pname, GLint param) { Submit(Call{"glPixelStorei", {double(pname), double(param)}}); }
+void APIENTRY glRasterPos2f(GLfloat x, GLfloat y) { Submit(Call{"glRasterPos2f", {x, y}}); }
+// The recorder has no pixels: a read gives the background colour's zero bytes.
+void APIENTRY glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, GLvoid* pixels) {
+    glrec::Immediately(Call{"glReadPixels", {double(x), double(y), double(width), double(height), double(format),
+                                            double(type)}});
+    if (width < 0 || height < 0) return SetError(GL_INVALID_VALUE);
+    if (format != GL_RGBA || type != GL_UNSIGNED_BYTE) return SetError(GL_INVALID_ENUM);
+    std::memset(pixels, 0, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+}
+void APIENTRY glDrawPixels(GLsizei width, GLsizei height, GLenum format, GLenum type, const GLvoid*) {
+    Submit(Call{"glDrawPixels", {double(width), double(height), double(format), double(type)}});
 }
 
 }  // extern "C"

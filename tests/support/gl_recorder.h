@@ -104,6 +104,10 @@ std::vector<Primitive> Flatten(GLuint list, const State& start);
 // Forgets every list and call and returns the state to GL's defaults.
 void Reset();
 
+// While on (until Reset), every glEndList raises GL_OUT_OF_MEMORY, as a GL does that could not
+// hold the list it compiled.
+void RunListsOutOfMemory(bool on);
+
 // --- Helpers for tests ---
 
 inline Colour ColourOf(const float rgb[3]) { return Colour{rgb[0], rgb[1], rgb[2]}; }

@@ -8,6 +8,7 @@
 // handlers of window_core, input messages to those of input_messages.h.
 #include <windows.h>
 
+#include "draw/primitives.h"
 #include "interaction/input_messages.h"
 #include "interaction/interaction_events.h"
 #include "plot/plot_state.h"
@@ -135,6 +136,7 @@ void PresentFrame() { SwapBuffers(deviceContext); }
 void ShowTitle(const char* text) { SetWindowTextA(windowHandle, text); }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand) {
+    batchScene = true;
     StartProgram(commandLine);
     if (!previousInstance) RegisterWindowClass(instance);
     HWND window = CreateWindowExA(0, titleText, titleText, WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,

@@ -29,6 +29,7 @@
 #include <cstring>
 #include <string>
 
+#include "draw/primitives.h"
 #include "interaction/input_messages.h"
 #include "interaction/interaction_events.h"
 #include "plot/plot_state.h"
@@ -314,6 +315,7 @@ void ShowTitle(const char* text) { SetTitle(text); }
 
 int main(int argc, char** argv) {
     std::string commandLine = JoinArguments(argc, argv);
+    batchScene = true;
     StartProgram(commandLine.data());
     display = XOpenDisplay(nullptr);
     if (display == nullptr) {
