@@ -482,6 +482,12 @@ void APIENTRY glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLen
                            GLvoid* pixels) {
     glrec::Immediately(
         Call{"glReadPixels", {double(x), double(y), double(width), double(height), double(format), double(type)}});
+    if (width < 0 || height < 0) return SetError(GL_INVALID_VALUE);
+    if (format == GL_RGBA && type == GL_UNSIGNED_BYTE) {
+        // The kept picture of a paint: the recorder has no pixels, so it reads the zero bytes.
+        std::memset(pixels, 0, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+        return;
+    }
     if (format != GL_RGB || type != GL_UNSIGNED_BYTE) return;
     const std::size_t alignment = static_cast<std::size_t>(glrec::live.state.packAlignment);
     const std::size_t rowBytes = (static_cast<std::size_t>(width) * 3 + alignment - 1) / alignment * alignment;
@@ -582,16 +588,7 @@ void APIENTRY glDrawArrays(GLenum mode, GLint first, GLsizei count) {
     }
     glEnd();
 }
-void APIENTRY glPixelStorei(GLenum pname, GLint param) { Submit(Call{"glPixelStorei", {double(pname), double(param)}}); }
 void APIENTRY glRasterPos2f(GLfloat x, GLfloat y) { Submit(Call{"glRasterPos2f", {x, y}}); }
-// The recorder has no pixels: a read gives the background colour's zero bytes.
-void APIENTRY glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, GLvoid* pixels) {
-    glrec::Immediately(Call{"glReadPixels", {double(x), double(y), double(width), double(height), double(format),
-                                            double(type)}});
-    if (width < 0 || height < 0) return SetError(GL_INVALID_VALUE);
-    if (format != GL_RGBA || type != GL_UNSIGNED_BYTE) return SetError(GL_INVALID_ENUM);
-    std::memset(pixels, 0, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-}
 void APIENTRY glDrawPixels(GLsizei width, GLsizei height, GLenum format, GLenum type, const GLvoid*) {
     Submit(Call{"glDrawPixels", {double(width), double(height), double(format), double(type)}});
 }
