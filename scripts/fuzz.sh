@@ -21,9 +21,9 @@ fi
 
 targets=(loader line_channel startup interaction)
 # The runs of the check's exploration, each about half a minute here, and the longest input: an
-# interaction input uses at most 1 + 3 * 256 bytes, a command line needs no more than a few hundred.
+# interaction input uses at most 1 + 3 * 64 bytes, a command line needs no more than a few hundred.
 declare -A runs=([loader]=100000 [line_channel]=50000 [startup]=1000000 [interaction]=50000)
-declare -A max_len=([loader]=65536 [line_channel]=65536 [startup]=4096 [interaction]=1024)
+declare -A max_len=([loader]=65536 [line_channel]=65536 [startup]=4096 [interaction]=256)
 random_seed=1
 
 cmake --preset fuzz -Wno-dev >/dev/null || exit 1

@@ -24,7 +24,8 @@
 
 namespace {
 
-constexpr int MaxEvents = 256;
+// So that even the longest input takes about a millisecond under the sanitizers.
+constexpr int MaxEvents = 64;
 const char Keys[] = "+-BCHKRSZbchkrsz";
 
 // What one start-up leaves behind.

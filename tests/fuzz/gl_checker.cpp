@@ -61,7 +61,10 @@ void CallList(Machine& m, bool live, GLuint list) {
     if (list >= context.lists.size() || !context.lists[list].defined) return;  // GL calls nothing
     const ListEffect& called = context.lists[list];
     if (m.inBegin && called.draws) Broken("a list that draws is called between glBegin and glEnd");
-    MoveDepth(m, live, called.lowest, called.highest, called.change);
+    // Most calls are glyphs, which leave the stack alone.
+    if (called.lowest != 0 || called.highest != 0 || called.change != 0) {
+        MoveDepth(m, live, called.lowest, called.highest, called.change);
+    }
     if (!live) m.effect.draws = m.effect.draws || called.draws;
 }
 
