@@ -1,5 +1,7 @@
 #include "interaction/interaction_events.h"
 
+#include <cmath>
+
 #include "data/array_pool.h"
 #include "interaction/view_commands.h"
 #include "window/platform.h"
@@ -36,11 +38,17 @@ void MapPointerToScene(PlotState& state, double x, double y) {
 }
 
 // Moves one axis of the projection so that the scene point under the pointer stays the anchor.
+// A pointer far outside a narrow window maps to scene points far beyond the projection, and each
+// step of such a drag is larger than the last; a step after which both ends round to one double,
+// or leave the doubles, would give GL an empty projection, so it is not taken.
 void PanAxis(bool idle, double pointer, double& anchor, double& low, double& high) {
     if (idle) anchor = pointer;
     double d = pointer - anchor;
-    low -= d;
-    high -= d;
+    double movedLow = low - d;
+    double movedHigh = high - d;
+    if (movedLow == movedHigh || !std::isfinite(movedLow) || !std::isfinite(movedHigh)) return;
+    low = movedLow;
+    high = movedHigh;
 }
 
 void Pan(PlotState& state, int32_t& button) {

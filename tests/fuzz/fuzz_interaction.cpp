@@ -1,25 +1,45 @@
-// The interaction handler, fed a sequence of mouse (the middle button too), key, tick, resize,
-// minimise and paint events on a loaded real star (two series), or on a star whose first series is
-// empty. After every event the plot state keeps its rules and every computed number stays finite.
+// The interaction handler, fed a sequence of mouse (the middle button too), key, tick, resize, minimise and paint events on
+// a loaded real star (two series), or on a star whose first series is empty. After every event the
+// plot state keeps its rules, every computed number stays finite and GL is left at rest.
+//
+// Each star is started once per process, as the program starts (load, font and palette lists,
+// first size); before each input everything that start-up left is put back: the plot state, the
+// observation columns of the pool, the primitive journal, the window module's sizes and pointer
+// factors, the button and gesture state, the platform record and the checking GL's lists.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "data/observation_loader.h"
 #include "draw/primitives.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/gl_checker.h"
 #include "interaction/input_messages.h"
 #include "interaction/interaction_events.h"
-#include "support/gl_recorder.h"
 #include "support/platform_double.h"
 #include "window/window_core.h"
 
 namespace {
 
-constexpr int MaxEvents = 256;
+// So that even the longest input takes about a millisecond under the sanitizers.
+constexpr int MaxEvents = 64;
 const char Keys[] = "+-BCHKRSZbchkrsz";
+
+// What one start-up leaves behind.
+struct StartedStar {
+    PlotState state;
+    std::vector<double> times, magnitudes;  // every series, as loaded
+    int32_t journalLength, sceneJournalLength;
+    int firstSize;
+    int32_t referenceWidth, referenceHeight, clientWidth, clientHeight;
+    double unitsPerPixelX, unitsPerPixelY;
+    int32_t buttonState;
+    GesturePoint gesturePoints[2];
+    glcheck::Context gl;
+};
 
 const std::string& StarPrefix() {
     static const std::string prefix = [] {
@@ -31,24 +51,69 @@ const std::string& StarPrefix() {
     return prefix;
 }
 
-// A fresh start-up as the program makes it: load, create, first size.
-void OpenStar(bool emptyFirstSeries) {
+// A start-up as the program makes it: load, create, first size.
+StartedStar Start(bool emptyFirstSeries) {
     plotState = PlotState{};
     std::snprintf(plotState.filePrefix, sizeof plotState.filePrefix, "%s", StarPrefix().c_str());
     // No "Z" observation exists in the first file, so Filter=Z leaves the first series empty.
     std::strcpy(plotState.bandName, emptyFirstSeries ? "Z" : "");
-    LoadObservations(plotState);
+    Require(LoadObservations(plotState) == 1, "the star's files open");
     firstSize = 1;
     referenceWidth = referenceHeight = clientWidth = clientHeight = 0;
     unitsPerPixelX = unitsPerPixelY = 0.0;
     journalLength = sceneJournalLength = 0;
     buttonState = 0;
     gesturePoints[0] = gesturePoints[1] = GesturePoint{0.0, 0.0};
-    HandleMiddleButton(false, 0, 0);  // the readout of the input before
-    glrec::Reset();
-    ResetPlatformRecord();
     HandleCreate();
     HandleSize(false, 796, 558);
+    Require(glcheck::AtRest(), "GL is at rest after the start-up");
+
+    const int32_t stored = plotState.seriesStart[plotState.seriesCount + 1];
+    Require(stored > 0, "the star holds observations");
+    const double* times = PoolDouble(plotState.timeBase);
+    const double* magnitudes = PoolDouble(plotState.magnitudeBase);
+    return StartedStar{plotState,
+                       std::vector<double>(times, times + stored),
+                       std::vector<double>(magnitudes, magnitudes + stored),
+                       journalLength, sceneJournalLength, firstSize,
+                       referenceWidth, referenceHeight, clientWidth, clientHeight,
+                       unitsPerPixelX, unitsPerPixelY, buttonState,
+                       {gesturePoints[0], gesturePoints[1]}, glcheck::Current()};
+}
+
+// Later start-ups and inputs may have moved the pool's blocks (a kind only grows), so the indices
+// are taken from the pool as it is now and the observations are written back into it.
+void Restore(const StartedStar& s) {
+    plotState = s.state;
+    PoolIndex unusedColumn = 0;
+    plotState.timeBase = RequestArray(0, ObservationColumns, plotState.magnitudeBase);
+    plotState.vertexBase = RequestArray(0, VertexScratch, unusedColumn);
+    journalBase = RequestArray(0, PrimitiveJournal, unusedColumn);
+    std::memcpy(PoolDouble(plotState.timeBase), s.times.data(), s.times.size() * sizeof(double));
+    std::memcpy(PoolDouble(plotState.magnitudeBase), s.magnitudes.data(), s.magnitudes.size() * sizeof(double));
+    journalLength = s.journalLength;
+    sceneJournalLength = s.sceneJournalLength;
+    firstSize = s.firstSize;
+    referenceWidth = s.referenceWidth;
+    referenceHeight = s.referenceHeight;
+    clientWidth = s.clientWidth;
+    clientHeight = s.clientHeight;
+    unitsPerPixelX = s.unitsPerPixelX;
+    unitsPerPixelY = s.unitsPerPixelY;
+    buttonState = s.buttonState;
+    gesturePoints[0] = s.gesturePoints[0];
+    gesturePoints[1] = s.gesturePoints[1];
+    HandleMiddleButton(false, 0, 0);  // the readout of the input before
+    ResetPlatformRecord();
+    glcheck::Current() = s.gl;
+}
+
+const StartedStar& Star(bool emptyFirstSeries) {
+    static const StartedStar* const stars = [] {
+        static const StartedStar started[2] = {Start(false), Start(true)};
+        return started;
+    }();
+    return stars[emptyFirstSeries ? 1 : 0];
 }
 
 void Apply(uint8_t op, uint8_t a, uint8_t b) {
@@ -74,13 +139,14 @@ void Apply(uint8_t op, uint8_t a, uint8_t b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    OpenStar(data[0] & 1);
+    Restore(Star(data[0] & 1));
     RequirePlotInvariants(plotState);
     int events = 0;
     for (std::size_t i = 1; i + 2 < size && events < MaxEvents; i += 3, ++events) {
         Apply(data[i], data[i + 1], data[i + 2]);
         RequirePlotInvariants(plotState);
         Require(journalLength <= sceneJournalLength + 2, "the overlay journals at most the readout's square and one cross");
+        Require(glcheck::AtRest(), "GL is at rest between messages");
     }
     return 0;
 }
