@@ -116,6 +116,10 @@ const StartedStar& Star(bool emptyFirstSeries) {
     return stars[emptyFirstSeries ? 1 : 0];
 }
 
+// P saves a new picture file at every press and never overwrites one: a campaign would fill the
+// scratch folder. Saving has tests of its own; here P becomes the next character, which is no key.
+unsigned NotSaving(uint8_t c) { return c == 'P' || c == 'p' ? c + 1u : c; }
+
 void Apply(uint8_t op, uint8_t a, uint8_t b) {
     const unsigned x = a * 4u, y = b * 3u;
     switch (op % 13) {
@@ -124,7 +128,7 @@ void Apply(uint8_t op, uint8_t a, uint8_t b) {
     case 2: HandleButton(ButtonRightDown, x, y); break;
     case 3: HandleButton(ButtonRightUp, x, y); break;
     case 4: HandlePointerMove(x, y); break;
-    case 5: HandleTypedChar(b & 1 ? static_cast<unsigned>(Keys[a % (sizeof Keys - 1)]) : a); break;
+    case 5: HandleTypedChar(b & 1 ? static_cast<unsigned>(Keys[a % (sizeof Keys - 1)]) : NotSaving(a)); break;
     case 6: HandleTimerTick(); break;
     case 7: HandleSize(false, a * 4, b * 3); break;
     case 8: HandleSize(true, 0, 0); break;

@@ -4,6 +4,7 @@
 #include "fuzz/gl_checker.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "fuzz/fuzz_support.h"
 
@@ -308,6 +309,41 @@ void APIENTRY glClear(GLbitfield mask) {
 
 void APIENTRY glFinish(void) { glcheck::Immediate("glFinish between glBegin and glEnd"); }
 void APIENTRY glFlush(void) { glcheck::Immediate("glFlush between glBegin and glEnd"); }
+
+// Client arrays and pixel transfers: the batched scene, the picture kept between paints and the
+// picture read back for saving. GL executes them at once; glDrawArrays is also compiled into a list.
+void APIENTRY glEnableClientState(GLenum) { glcheck::Immediate("glEnableClientState between glBegin and glEnd"); }
+void APIENTRY glDisableClientState(GLenum) { glcheck::Immediate("glDisableClientState between glBegin and glEnd"); }
+void APIENTRY glVertexPointer(GLint size, GLenum, GLsizei stride, const GLvoid*) {
+    if (size < 2 || size > 4 || stride < 0) Broken("glVertexPointer with a size or stride GL refuses");
+    glcheck::Immediate("glVertexPointer between glBegin and glEnd");
+}
+void APIENTRY glDrawArrays(GLenum mode, GLint first, GLsizei count) {
+    if (mode > GL_POLYGON) Broken("glDrawArrays with a primitive GL does not know");
+    if (first < 0 || count < 0) Broken("glDrawArrays with a negative first or count");
+    glcheck::Submit([](Machine& m, bool) {
+        glcheck::OutsideBegin(m, "glDrawArrays between glBegin and glEnd");
+        m.effect.draws = true;
+    });
+}
+void APIENTRY glPixelStorei(GLenum, GLint param) {
+    if (param != 1 && param != 2 && param != 4 && param != 8) Broken("glPixelStorei of an alignment GL refuses");
+    glcheck::Immediate("glPixelStorei between glBegin and glEnd");
+}
+void APIENTRY glReadBuffer(GLenum) { glcheck::Immediate("glReadBuffer between glBegin and glEnd"); }
+// There are no pixels: a read gives zero bytes, which is what the readers may then use.
+void APIENTRY glReadPixels(GLint, GLint, GLsizei width, GLsizei height, GLenum format, GLenum type, GLvoid* pixels) {
+    if (width < 0 || height < 0) Broken("glReadPixels of a negative size");
+    if (type != GL_UNSIGNED_BYTE || (format != GL_RGB && format != GL_RGBA)) Broken("glReadPixels of a form the program never reads");
+    glcheck::Immediate("glReadPixels between glBegin and glEnd");
+    const std::size_t channels = format == GL_RGB ? 3 : 4;
+    std::memset(pixels, 0, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * channels);
+}
+void APIENTRY glRasterPos2f(GLfloat, GLfloat) { glcheck::StateCall("glRasterPos2f between glBegin and glEnd"); }
+void APIENTRY glDrawPixels(GLsizei width, GLsizei height, GLenum, GLenum, const GLvoid*) {
+    if (width < 0 || height < 0) Broken("glDrawPixels of a negative size");
+    glcheck::StateCall("glDrawPixels between glBegin and glEnd");
+}
 
 // Misuse stops the process, so no error is ever pending.
 GLenum APIENTRY glGetError(void) {
