@@ -384,6 +384,15 @@ void ProgramRun::Close() {
     XSync(display, False);
 }
 
+void ProgramRun::Suspend() {
+    if (pid_ > 0) kill(pid_, SIGSTOP);
+}
+
+void ProgramRun::Resume() {
+    XSync(SharedDisplay(), False);
+    if (pid_ > 0) kill(pid_, SIGCONT);
+}
+
 bool ProgramRun::Running() {
     if (ended_) return false;
     int status = 0;

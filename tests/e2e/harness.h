@@ -121,6 +121,10 @@ public:
     // Waits for the program to end and returns its exit status (-1 for a signal or a timeout).
     int WaitForExit(double seconds = 30.0);
     bool Running();
+    // Stops and continues the program's process, so that input sent meanwhile waits in its queue
+    // and reaches it all at once.
+    void Suspend();
+    void Resume();
 
 private:
     void SetWmState(long state);

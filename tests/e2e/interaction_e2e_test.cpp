@@ -199,6 +199,34 @@ TEST_F(InteractiveStar, RightDragMovesTheCurveByTheDraggedDistance) {
     EXPECT_GE(ShareDrawnWhereExpected(dragged), 0.9) << "the curve is not where the drag put it";
 }
 
+// Input that arrives together is taken in the order it was sent: the pointer's moves behind a
+// right press pan after it, however many of them wait in the queue when the program looks.
+TEST_F(InteractiveStar, MovesQueuedBehindARightPressPanAfterIt) {
+    if (e2e::ProgramUnderTest().underWine) GTEST_SKIP() << "the X event queue is the Linux program's own";
+    ASSERT_NO_FATAL_FAILURE(Open("queued-drag"));
+    const int x0 = plot_.width / 2, y0 = plot_.height / 2, dx = 60, dy = 40;
+
+    run_->Suspend();
+    run_->MovePointer(x0, y0);
+    run_->PressButton(3);
+    HandleButton(ButtonRightDown, x0, y0);
+    for (int step = 1; step <= 4; ++step) {
+        run_->MovePointer(x0 + dx * step / 4, y0 + dy * step / 4);
+        HandlePointerMove(x0 + dx * step / 4, y0 + dy * step / 4);
+    }
+    run_->Resume();
+
+    Image dragging = run_->WaitForChange(first_, "queued-drag-in-progress");
+    EXPECT_FALSE(dragging == first_) << "the moves were taken before the press, so nothing was dragged";
+    // The drag in progress shows the whole scene moved by the dragged distance.
+    const int32_t probe = ShownFirstSeries()[0];
+    const PixelPoint at = ToPixel(Shown(probe));
+    EXPECT_TRUE(ColourAround(dragging, PixelPoint{at.x + dx, at.y + dy}, SeriesColour(1), 3))
+        << "no observation where the drag put it";
+    run_->ReleaseButton(3);
+    HandleButton(ButtonRightUp, x0 + dx, y0 + dy);
+}
+
 TEST_F(InteractiveStar, TwoLeftClicksZoomToTheirRectangle) {
     ASSERT_NO_FATAL_FAILURE(Open("zoom"));
     const int x1 = plot_.width / 4, y1 = plot_.height / 4, x2 = plot_.width * 3 / 4, y2 = plot_.height * 3 / 4;

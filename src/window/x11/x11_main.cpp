@@ -133,9 +133,14 @@ void OnButton(XEvent& event) {
 }
 
 void OnMotion(XEvent& event) {
-    // Windows reports only the latest position of a run of moves.
+    // Windows reports only the latest position of a run of moves. Only the moves that directly
+    // follow are the run: one taken from behind a button event would be handled before it.
     XEvent next;
-    while (XCheckTypedWindowEvent(display, window, MotionNotify, &next)) event = next;
+    while (XEventsQueued(display, QueuedAfterReading) > 0) {
+        XPeekEvent(display, &next);
+        if (next.type != MotionNotify || next.xmotion.window != window) break;
+        XNextEvent(display, &event);
+    }
     if (!OverClientArea(event.xmotion.x, event.xmotion.y)) return;
     HandlePointerMove(static_cast<unsigned>(event.xmotion.x), static_cast<unsigned>(event.xmotion.y));
     HandleMiddleButton((event.xmotion.state & Button2Mask) != 0, static_cast<unsigned>(event.xmotion.x),
