@@ -127,6 +127,17 @@ protected:
         HandleButton(right ? ButtonRightUp : ButtonLeftUp, x, y);
     }
 
+    // A right press at (x0, y0) and four moves to (x0 + dx, y0 + dy), the button still held.
+    void PressRightAndMove(int x0, int y0, int dx, int dy) {
+        run_->MovePointer(x0, y0);
+        run_->PressButton(3);
+        HandleButton(ButtonRightDown, x0, y0);
+        for (int step = 1; step <= 4; ++step) {
+            run_->MovePointer(x0 + dx * step / 4, y0 + dy * step / 4);
+            HandlePointerMove(x0 + dx * step / 4, y0 + dy * step / 4);
+        }
+    }
+
     std::unique_ptr<ProgramRun> run_;
     Image first_;
     ExpectedPlot plot_;
@@ -182,13 +193,7 @@ TEST_F(InteractiveStar, RightDragMovesTheCurveByTheDraggedDistance) {
     const int32_t probe = ShownFirstSeries()[0];
     const PlotPixel start = Shown(probe);
 
-    run_->MovePointer(x0, y0);
-    run_->PressButton(3);
-    HandleButton(ButtonRightDown, x0, y0);
-    for (int step = 1; step <= 4; ++step) {
-        run_->MovePointer(x0 + dx * step / 4, y0 + dy * step / 4);
-        HandlePointerMove(x0 + dx * step / 4, y0 + dy * step / 4);
-    }
+    PressRightAndMove(x0, y0, dx, dy);
     run_->ReleaseButton(3);
     HandleButton(ButtonRightUp, x0 + dx, y0 + dy);
 
@@ -207,13 +212,7 @@ TEST_F(InteractiveStar, MovesQueuedBehindARightPressPanAfterIt) {
     const int x0 = plot_.width / 2, y0 = plot_.height / 2, dx = 60, dy = 40;
 
     run_->Suspend();
-    run_->MovePointer(x0, y0);
-    run_->PressButton(3);
-    HandleButton(ButtonRightDown, x0, y0);
-    for (int step = 1; step <= 4; ++step) {
-        run_->MovePointer(x0 + dx * step / 4, y0 + dy * step / 4);
-        HandlePointerMove(x0 + dx * step / 4, y0 + dy * step / 4);
-    }
+    PressRightAndMove(x0, y0, dx, dy);
     run_->Resume();
 
     Image dragging = run_->WaitForChange(first_, "queued-drag-in-progress");
