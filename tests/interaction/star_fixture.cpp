@@ -5,6 +5,8 @@
 #include <cstring>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "data/array_pool.h"
 #include "data/observation_loader.h"
 #include "draw/primitives.h"
@@ -56,7 +58,10 @@ void ResetProgram() {
 void StarTest::SetUp() {
     ResetProgram();
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("lumicurve_") + info->test_suite_name() + "_" + info->name();
+    // The process number too: the same test runs at the same time in other builds (the Linux and
+    // the sanitizer builds test side by side), and each must have a folder of its own.
+    std::string name = std::string("lumicurve_") + info->test_suite_name() + "_" + info->name() + "_" +
+                       std::to_string(getpid());
     for (char& c : name)
         if (c == '/') c = '_';
     folder = std::filesystem::temp_directory_path() / name;
