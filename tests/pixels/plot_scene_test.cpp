@@ -11,6 +11,7 @@
 #include "draw/primitives.h"
 #include "pixels/offscreen.h"
 #include "plot/real_star_support.h"
+#include "plot/plot_mapping.h"
 #include "plot/scene_rebuild.h"
 #include "window/window_core.h"
 
@@ -75,9 +76,8 @@ protected:
 
     // An observation's pixel by the mapping and the mirror.
     Pixel PixelOfObservation(double time, double magnitude) const {
-        double x = (time - state.axisOrigin[0]) * state.axisScale[0] + state.axisOffset[0];
-        double y = (magnitude - state.axisOrigin[1]) * state.axisScale[1] + state.axisOffset[1];
-        return PixelOfUnits(x, state.unitWindow.top - y);
+        return PixelOfUnits(DataToPlotUnits(state, 0, time),
+                            MirrorWithin(state.unitWindow, DataToPlotUnits(state, 1, magnitude)));
     }
 
     std::vector<Pixel> AllObservationPixels() const {
