@@ -7,7 +7,7 @@
 #include "plot/plot_mapping.h"
 #include "window/status_title.h"
 #include "window/view_picture.h"
-#include "window/window_core.h"
+#include "window/view.h"
 
 int32_t buttonState = 0;
 

@@ -7,7 +7,7 @@
 #include "plot/plot_composition.h"
 #include "plot/plot_mapping.h"
 #include "window/platform.h"
-#include "window/window_core.h"
+#include "window/view.h"
 
 GesturePoint gesturePoints[2];
 

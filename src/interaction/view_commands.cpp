@@ -5,7 +5,7 @@
 #include "plot/plot_mapping.h"
 #include "plot/scene_rebuild.h"
 #include "window/platform.h"
-#include "window/window_core.h"
+#include "window/view.h"
 
 namespace {
 

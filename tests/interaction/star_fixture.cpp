@@ -15,6 +15,7 @@
 #include "support/gl_recorder.h"
 #include "support/platform_double.h"
 #include "window/status_title.h"
+#include "window/view.h"
 #include "window/window_core.h"
 
 namespace {

@@ -26,6 +26,7 @@
 #include "plot/plot_mapping.h"
 #include "support/platform_double.h"
 #include "window/status_title.h"
+#include "window/view.h"
 #include "window/window_core.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "plot/real_star_support.h"
 #include "plot/plot_mapping.h"
 #include "plot/scene_rebuild.h"
+#include "window/view.h"
 #include "window/window_core.h"
 
 namespace {
