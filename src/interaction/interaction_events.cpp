@@ -28,8 +28,8 @@ bool IsRightButton(int32_t button) { return (button & 3) == 3; }
 double MirrorWithinProjection(const PlotState& state, double y) { return MirrorWithin(state.projection, y); }
 
 // A drag only moves the projection, so its height is the window's: reflecting each end about the
-// window's end gives the unmirrored range that CommitView expects. Not MirrorWithin: each end is
-// reflected on its own (2 * edge - end), which rounds differently from bottom + top - end.
+// window's end on its side (2 * edge - end) gives the unmirrored range that CommitView expects.
+// A rule of its own, not MirrorWithin, which reflects about the window's middle.
 void UnmirrorDraggedProjection(PlotState& state) {
     state.projection.bottom = 2.0 * state.unitWindow.bottom - state.projection.bottom;
     state.projection.top = 2.0 * state.unitWindow.top - state.projection.top;
