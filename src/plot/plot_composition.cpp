@@ -43,8 +43,8 @@ double Mirror(const PlotState& state, double y) { return MirrorWithin(state.unit
 bool MeasureGrid(const PlotState& state, int axis, GridSpan& span) {
     int32_t lo = 0;
     int32_t hi = 0;
-    if (!TruncateToInt32(LowerEnd(state.unitWindow, axis), lo) || !TruncateToInt32(UpperEnd(state.unitWindow, axis), hi))
-        return false;
+    const UnitRect& window = state.unitWindow;
+    if (!TruncateToInt32(LowerEnd(window, axis), lo) || !TruncateToInt32(UpperEnd(window, axis), hi)) return false;
     double p = state.axisOffset[axis];
     double s = state.tickSpacing[axis];
     int32_t g = 0;

@@ -8,4 +8,6 @@ std::string_view WithoutLineEnd(std::string_view line) {
     return line;
 }
 
-std::string_view ExportBandColumn(std::string_view line, bool& found) { return BandColumn(WithoutLineEnd(line), found); }
+std::string_view ExportBandColumn(std::string_view line, bool& found) {
+    return BandColumn(WithoutLineEnd(line), found);
+}
