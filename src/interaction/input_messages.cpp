@@ -6,8 +6,8 @@
 #include "interaction/readout.h"
 #include "plot/plot_mapping.h"
 #include "window/status_title.h"
-#include "window/view_picture.h"
 #include "window/view.h"
+#include "window/view_picture.h"
 
 int32_t buttonState = 0;
 
