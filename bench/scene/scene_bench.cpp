@@ -26,6 +26,7 @@
 #include "plot/plot_state.h"
 #include "plot/scene_rebuild.h"
 #include "support/platform_double.h"
+#include "window/view.h"
 #include "window/window_core.h"
 
 #if defined(LUMICURVE_BENCH_MESA)

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "data/array_pool.h"
+#include "data/band_column.h"
 #include "data/calendar.h"
 #include "data/line_channel.h"
 
@@ -24,8 +25,6 @@ constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
 constexpr std::size_t ByteOrderMarkLength = sizeof ByteOrderMark - 1;
 constexpr int LineBufferSize = 260;
 constexpr int BandPatternSize = 10;
-// A line of a comma-separated export holds at least this many commas; its fifth field is the band.
-constexpr int ExportCommas = 4;
 
 struct BandPatterns {
     char blanks[BandPatternSize];  // " B "
@@ -68,21 +67,11 @@ Field NextField(const char* from) {
     return Field{from, end};
 }
 
-// The fifth comma-separated field (the Band column of an export) equals the band exactly. Returns
-// false as well when the line holds fewer than five comma-separated fields.
+// The Band column of an export equals the band exactly. Returns false as well when the line holds
+// fewer than five comma-separated fields.
 bool BandColumnMatches(const char* line, const char* bandName, bool& isExportLine) {
-    const char* field = line;
-    for (int commas = 0; commas < ExportCommas; ++commas) {
-        field = std::strchr(field, ',');
-        if (field == nullptr) {
-            isExportLine = false;
-            return false;
-        }
-        ++field;
-    }
-    isExportLine = true;
-    std::size_t fieldLength = std::strcspn(field, ",\n");
-    return fieldLength == std::strlen(bandName) && std::strncmp(field, bandName, fieldLength) == 0;
+    std::string_view band = BandColumn(line, isExportLine);
+    return isExportLine && band == bandName;
 }
 
 // For lines that are not comma-separated exports: the band as a whole field, between blanks or

@@ -9,6 +9,16 @@ extern const char ReferenceDate[];
 // 0 when the first file cannot be opened, 1 otherwise (also when no line was accepted).
 int32_t LoadObservations(PlotState& state);
 
+// How the first series is put into ascending time order. Lumicurve32.exe reverses the first file
+// whenever no band was chosen; the other programs reverse it when it runs from late to early.
+enum class FirstSeriesOrder { ReverseWithoutBand, ReverseWhenDescending };
+
+#if defined(LUMICURVE_REVERSE_WITHOUT_BAND)
+constexpr FirstSeriesOrder BuildFirstSeriesOrder = FirstSeriesOrder::ReverseWithoutBand;
+#else
+constexpr FirstSeriesOrder BuildFirstSeriesOrder = FirstSeriesOrder::ReverseWhenDescending;
+#endif
+
 // Whether the first series is to be reversed, by the given ordering rule.
 bool ShouldReverseFirstSeries(FirstSeriesOrder rule, bool bandChosen, double firstTime, double lastTime);
 

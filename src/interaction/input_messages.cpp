@@ -4,9 +4,10 @@
 
 #include "interaction/interaction_events.h"
 #include "interaction/readout.h"
+#include "plot/plot_mapping.h"
 #include "window/status_title.h"
+#include "window/view.h"
 #include "window/view_picture.h"
-#include "window/window_core.h"
 
 int32_t buttonState = 0;
 
@@ -18,8 +19,7 @@ void FlipShiftSelect() { plotState.shiftSelect = static_cast<char>(1 - plotState
 // into PlotUnits with y upwards.
 void SendPointerEvent(int32_t event, unsigned pixelX, unsigned pixelY) {
     double x = static_cast<double>(pixelX & 0xFFFFu) * unitsPerPixelX;
-    double y = (plotState.unitWindow.top + plotState.unitWindow.bottom) -
-               static_cast<double>(pixelY & 0xFFFFu) * unitsPerPixelY;
+    double y = MirrorWithin(plotState.unitWindow, static_cast<double>(pixelY & 0xFFFFu) * unitsPerPixelY);
     HandleInteraction(plotState, event, buttonState, static_cast<float>(x), static_cast<float>(y));
 }
 

@@ -4,8 +4,10 @@
 
 #include "data/array_pool.h"
 #include "interaction/view_commands.h"
+#include "plot/plot_composition.h"
+#include "plot/plot_mapping.h"
 #include "window/platform.h"
-#include "window/window_core.h"
+#include "window/view.h"
 
 GesturePoint gesturePoints[2];
 
@@ -23,8 +25,14 @@ bool Animating(const PlotState& state) { return state.animationState != AnimOff;
 bool IsRightButton(int32_t button) { return (button & 3) == 3; }
 
 // Mirrors a vertical scene coordinate within the projection, where the composition mirrors data.
-double MirrorWithinProjection(const PlotState& state, double y) {
-    return state.projection.bottom + state.projection.top - y;
+double MirrorWithinProjection(const PlotState& state, double y) { return MirrorWithin(state.projection, y); }
+
+// A drag only moves the projection, so its height is the window's: reflecting each end about the
+// window's end on its side (2 * edge - end) gives the unmirrored range that CommitView expects.
+// A rule of its own, not MirrorWithin, which reflects about the window's middle.
+void UnmirrorDraggedProjection(PlotState& state) {
+    state.projection.bottom = 2.0 * state.unitWindow.bottom - state.projection.bottom;
+    state.projection.top = 2.0 * state.unitWindow.top - state.projection.top;
 }
 
 // The entry that a mouse event writes: the first corner, or the second corner and the pan point.
@@ -62,12 +70,7 @@ void Pan(PlotState& state, int32_t& button) {
         ShowProjection(state);
         return;
     }
-    // A drag only moves the projection, so its height is the window's: mirroring it within
-    // unitWindow gives the unmirrored range that CommitView expects.
-    if (state.magnitudeDown) {
-        state.projection.bottom = 2.0 * state.unitWindow.bottom - state.projection.bottom;
-        state.projection.top = 2.0 * state.unitWindow.top - state.projection.top;
-    }
+    if (state.magnitudeDown) UnmirrorDraggedProjection(state);
     button = 0;
     CommitView(state);
 }
@@ -167,7 +170,7 @@ void HandleKey(PlotState& state) {
             Recompose(state);
             break;
         case 'C':
-            state.curveColour = ((state.curveColour - 4) % 32) + 5;
+            state.curveColour = NextSeriesColour(state.curveColour);
             Recompose(state);
             break;
         case 'K':

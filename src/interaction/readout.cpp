@@ -7,6 +7,7 @@
 #include "data/array_pool.h"
 #include "data/calendar.h"
 #include "plot/checked_truncation.h"
+#include "plot/plot_mapping.h"
 #include "window/platform.h"
 #include "window/status_title.h"
 
@@ -61,9 +62,8 @@ bool Search(PlotState& state) {
 
 ScreenPoint ScreenPosition(const PlotState& state, double time, double magnitude) {
     // The composition's mapping into PlotUnits, with the magnitude mirrored within the window.
-    double sceneX = (time - state.axisOrigin[0]) * state.axisScale[0] + state.axisOffset[0];
-    double sceneY = (state.unitWindow.bottom + state.unitWindow.top) -
-                    ((magnitude - state.axisOrigin[1]) * state.axisScale[1] + state.axisOffset[1]);
+    double sceneX = DataToPlotUnits(state, 0, time);
+    double sceneY = MirrorWithin(state.unitWindow, DataToPlotUnits(state, 1, magnitude));
     // The projection onto the viewport, which is the whole client area; GL counts its rows from
     // the bottom.
     const UnitRect& p = state.projection;

@@ -2,17 +2,12 @@
 
 #include "data/array_pool.h"
 #include "draw/primitives.h"
+#include "plot/plot_mapping.h"
 #include "plot/scene_rebuild.h"
 #include "window/platform.h"
-#include "window/window_core.h"
+#include "window/view.h"
 
 namespace {
-
-// Inverse of the scene mapping of axis k (0 time, 1 magnitude). It never mirrors: callers hand it
-// unmirrored vertical coordinates.
-double SceneToData(const PlotState& state, int k, double scene) {
-    return (scene - static_cast<double>(state.axisOffset[k])) / state.axisScale[k] + state.axisOrigin[k];
-}
 
 // The interval search over the first series' times, with "before the first observation" read as 0.
 int32_t FloorIndexOrZero(const PlotState& state, double key) {
@@ -52,10 +47,10 @@ void ChooseTimerPeriod(PlotState& state, bool endPassed) {
 }  // namespace
 
 void CommitView(PlotState& state) {
-    state.targetTimeMin = SceneToData(state, 0, state.projection.left);
-    state.targetMagMin = SceneToData(state, 1, state.projection.bottom);
-    state.targetTimeMax = SceneToData(state, 0, state.projection.right);
-    state.targetMagMax = SceneToData(state, 1, state.projection.top);
+    state.targetTimeMin = PlotUnitsToData(state, 0, state.projection.left);
+    state.targetMagMin = PlotUnitsToData(state, 1, state.projection.bottom);
+    state.targetTimeMax = PlotUnitsToData(state, 0, state.projection.right);
+    state.targetMagMax = PlotUnitsToData(state, 1, state.projection.top);
     state.rangeMode = 1;
     RefreshScene(state);
 }
@@ -67,8 +62,8 @@ void ShowProjection(PlotState& state) {
 
 void MarkCorner(PlotState& state, double x, double y) {
     state.cornerPending = 1;
-    state.cornerMarkX = SceneToData(state, 0, x);
-    state.cornerMarkY = SceneToData(state, 1, y);
+    state.cornerMarkX = PlotUnitsToData(state, 0, x);
+    state.cornerMarkY = PlotUnitsToData(state, 1, y);
 }
 
 void ClearCorner(PlotState& state) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "plot/checked_truncation.h"
+#include "plot/plot_mapping.h"
 
 namespace {
 
@@ -17,9 +18,6 @@ constexpr int MaxOriginPasses = 64;
 // The largest decimal exponent of a scale is about 330 either way; only the infinite scale of a
 // value below the normal double range goes beyond.
 constexpr double MaxLabelExponent = 400.0;
-
-double& LowerEnd(UnitRect& rect, int axis) { return axis == 0 ? rect.left : rect.bottom; }
-double& UpperEnd(UnitRect& rect, int axis) { return axis == 0 ? rect.right : rect.top; }
 
 // 10^n by repeated squaring; 1 for n = 0.
 double PowerOfTen(int32_t n) {

@@ -7,6 +7,7 @@
 #include "draw/primitives.h"
 #include "interaction/readout.h"
 #include "plot/checked_truncation.h"
+#include "plot/plot_mapping.h"
 
 namespace {
 
@@ -35,18 +36,15 @@ struct GridSpan {
     double firstValue;
 };
 
-double Lower(const UnitRect& rect, int axis) { return axis == 0 ? rect.left : rect.bottom; }
-double Upper(const UnitRect& rect, int axis) { return axis == 0 ? rect.right : rect.top; }
-
 // Magnitudes grow downwards: every vertical coordinate derived from data is mirrored in the window.
-double Mirror(const PlotState& state, double y) { return (state.unitWindow.bottom + state.unitWindow.top) - y; }
+double Mirror(const PlotState& state, double y) { return MirrorWithin(state.unitWindow, y); }
 
 // False when the axis has no lines (and so no labels).
 bool MeasureGrid(const PlotState& state, int axis, GridSpan& span) {
     int32_t lo = 0;
     int32_t hi = 0;
-    if (!TruncateToInt32(Lower(state.unitWindow, axis), lo) || !TruncateToInt32(Upper(state.unitWindow, axis), hi))
-        return false;
+    const UnitRect& window = state.unitWindow;
+    if (!TruncateToInt32(LowerEnd(window, axis), lo) || !TruncateToInt32(UpperEnd(window, axis), hi)) return false;
     double p = state.axisOffset[axis];
     double s = state.tickSpacing[axis];
     int32_t g = 0;
@@ -59,8 +57,8 @@ bool MeasureGrid(const PlotState& state, int axis, GridSpan& span) {
     span.spacing = s;
     span.originLine = g;
     span.count = n + 1;
-    span.acrossLower = Lower(state.unitWindow, 1 - axis);
-    span.acrossUpper = Upper(state.unitWindow, 1 - axis);
+    span.acrossLower = LowerEnd(state.unitWindow, 1 - axis);
+    span.acrossUpper = UpperEnd(state.unitWindow, 1 - axis);
     span.acrossFrom = 2 * span.acrossLower - span.acrossUpper;
     span.acrossTo = 2 * span.acrossUpper - span.acrossLower;
     span.firstValue = state.axisOrigin[axis] - g * state.tickStep[axis];
@@ -146,9 +144,7 @@ void DrawLabelAxis(PlotState& state, int axis, Vertex* vertices) {
 }
 
 Vertex MapObservation(const PlotState& state, double time, double magnitude) {
-    double x = (time - state.axisOrigin[0]) * state.axisScale[0] + state.axisOffset[0];
-    double y = (magnitude - state.axisOrigin[1]) * state.axisScale[1] + state.axisOffset[1];
-    return At(x, Mirror(state, y));
+    return At(DataToPlotUnits(state, 0, time), Mirror(state, DataToPlotUnits(state, 1, magnitude)));
 }
 
 void DrawDiamond(const Vertex& centre, const DrawStyle& style) {
@@ -176,12 +172,6 @@ void DrawRuns(PlotState& state, const double* times, const double* magnitudes, i
     }
 }
 
-// The cycle 5, 6, ..., 36, 5, ...; a mathematical modulo, so that any seed stays in the palette.
-int32_t NextSeriesColour(int32_t colour) {
-    int32_t step = (colour - 4) % 32;
-    return (step < 0 ? step + 32 : step) + 5;
-}
-
 void DrawSeries(PlotState& state, const double* times, const double* magnitudes, Vertex* vertices) {
     int32_t colour = state.curveColour;
     for (int32_t k = 1; k <= state.seriesCount; ++k) {
@@ -207,6 +197,11 @@ void DrawSeries(PlotState& state, const double* times, const double* magnitudes,
 }
 
 }  // namespace
+
+int32_t NextSeriesColour(int32_t colour) {
+    int32_t step = (colour - 4) % 32;
+    return (step < 0 ? step + 32 : step) + 5;
+}
 
 void ComposePlot(PlotState& state, const double* times, const double* magnitudes, Vertex* vertices) {
     state.drawStyle.colour = LabelColour;
@@ -254,7 +249,6 @@ void DrawOverlay(PlotState& state) {
     }
     state.drawStyle.colour = CornerColour;
     if (state.cornerPending == 0) return;
-    Vertex anchor = At((state.cornerMarkX - state.axisOrigin[0]) * state.axisScale[0] + state.axisOffset[0],
-                       (state.cornerMarkY - state.axisOrigin[1]) * state.axisScale[1] + state.axisOffset[1]);
+    Vertex anchor = At(DataToPlotUnits(state, 0, state.cornerMarkX), DataToPlotUnits(state, 1, state.cornerMarkY));
     DrawCrosses(&anchor, 1, state.drawStyle);
 }

@@ -5,9 +5,7 @@
 
 #include <cstdint>
 
-// Index of an element in the array pool: as wide as a pointer, so 32 bits in Lumicurve32.exe and
-// 64 bits in the other programs.
-using PoolIndex = std::intptr_t;
+#include "data/pool_index.h"
 
 struct UnitRect {
     double left, right, bottom, top;
@@ -93,12 +91,3 @@ struct PlotState {
 
 extern PlotState plotState;
 
-// How the first series is put into ascending time order. Lumicurve32.exe reverses the first file
-// whenever no band was chosen; the other programs reverse it when it runs from late to early.
-enum class FirstSeriesOrder { ReverseWithoutBand, ReverseWhenDescending };
-
-#if defined(LUMICURVE_REVERSE_WITHOUT_BAND)
-constexpr FirstSeriesOrder BuildFirstSeriesOrder = FirstSeriesOrder::ReverseWithoutBand;
-#else
-constexpr FirstSeriesOrder BuildFirstSeriesOrder = FirstSeriesOrder::ReverseWhenDescending;
-#endif

@@ -8,6 +8,7 @@
 #include "files/png_writer.h"
 #include "window/platform.h"
 #include "window/status_title.h"
+#include "window/view.h"
 #include "window/window_core.h"
 
 std::string FirstFreeViewName(const std::string& filePrefix) {

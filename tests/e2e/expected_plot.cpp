@@ -9,9 +9,12 @@
 
 #include "data/array_pool.h"
 #include "draw/font_palette.h"
+#include "plot/plot_composition.h"
+#include "plot/plot_mapping.h"
 #include "startup/command_line.h"
 #include "support/gl_recorder.h"
 #include "support/platform_double.h"
+#include "window/view.h"
 #include "window/window_core.h"
 
 namespace e2e {
@@ -36,9 +39,8 @@ double PixelRow(double mirroredY) {
 PlotPoint Observation(int32_t index) {
     const double t = PoolDouble(plotState.timeBase)[index];
     const double m = PoolDouble(plotState.magnitudeBase)[index];
-    const double x = (t - plotState.axisOrigin[0]) * plotState.axisScale[0] + plotState.axisOffset[0];
-    const double y = (m - plotState.axisOrigin[1]) * plotState.axisScale[1] + plotState.axisOffset[1];
-    const double mirrored = (plotState.unitWindow.bottom + plotState.unitWindow.top) - y;
+    const double x = DataToPlotUnits(plotState, 0, t);
+    const double mirrored = MirrorWithin(plotState.unitWindow, DataToPlotUnits(plotState, 1, m));
     return PlotPoint{PixelX(x), PixelRow(mirrored)};
 }
 
@@ -179,7 +181,7 @@ ExpectedPlot LayOut(int width, int height) {
     Drawn drawn = CollectDrawn();
     int colour = plotState.curveColour;
     for (int k = 1; k <= plotState.seriesCount; ++k) {
-        colour = ((colour - 4) % 32) + 5;
+        colour = NextSeriesColour(colour);
         plot.seriesColour.push_back(FromFloats(Palette[colour]));
         plot.isolatedDiamonds.push_back(IsolatedDiamonds(k, drawn));
     }

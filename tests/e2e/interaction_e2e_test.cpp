@@ -17,6 +17,8 @@
 #include "harness.h"
 #include "interaction/input_messages.h"
 #include "interaction/interaction_events.h"
+#include "plot/plot_composition.h"
+#include "plot/plot_mapping.h"
 #include "plot/plot_state.h"
 
 namespace {
@@ -54,7 +56,7 @@ Rgb PaletteColour(int index) { return e2e::FromFloats(Palette[index]); }
 // Series k's colour as the composition derives it from curveColour.
 Rgb SeriesColour(int k) {
     int colour = plotState.curveColour;
-    for (int i = 0; i < k; ++i) colour = ((colour - 4) % 32) + 5;
+    for (int i = 0; i < k; ++i) colour = NextSeriesColour(colour);
     return PaletteColour(colour);
 }
 
@@ -66,9 +68,8 @@ struct PlotPixel {
 PlotPixel Shown(int32_t index) {
     const double t = PoolDouble(plotState.timeBase)[index];
     const double m = PoolDouble(plotState.magnitudeBase)[index];
-    const double x = (t - plotState.axisOrigin[0]) * plotState.axisScale[0] + plotState.axisOffset[0];
-    const double y = (m - plotState.axisOrigin[1]) * plotState.axisScale[1] + plotState.axisOffset[1];
-    const double mirrored = plotState.unitWindow.bottom + plotState.unitWindow.top - y;
+    const double x = DataToPlotUnits(plotState, 0, t);
+    const double mirrored = MirrorWithin(plotState.unitWindow, DataToPlotUnits(plotState, 1, m));
     return PlotPixel{x * plotState.viewport.width / plotState.unitWindow.right,
                      plotState.viewport.height - mirrored * plotState.viewport.height / plotState.unitWindow.top};
 }

@@ -21,6 +21,7 @@
 #include "expected_plot.h"
 #include "harness.h"
 #include "interaction/input_messages.h"
+#include "plot/plot_mapping.h"
 #include "plot/plot_state.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -156,11 +157,9 @@ struct Pixel {
     int x, y;
 };
 Pixel ShownAt(int32_t index) {
-    const double sceneX =
-        (PoolDouble(plotState.timeBase)[index] - plotState.axisOrigin[0]) * plotState.axisScale[0] + plotState.axisOffset[0];
-    const double sceneY = (PoolDouble(plotState.magnitudeBase)[index] - plotState.axisOrigin[1]) * plotState.axisScale[1] +
-                          plotState.axisOffset[1];
-    const double mirrored = plotState.unitWindow.bottom + plotState.unitWindow.top - sceneY;
+    const double sceneX = DataToPlotUnits(plotState, 0, PoolDouble(plotState.timeBase)[index]);
+    const double sceneY = DataToPlotUnits(plotState, 1, PoolDouble(plotState.magnitudeBase)[index]);
+    const double mirrored = MirrorWithin(plotState.unitWindow, sceneY);
     return Pixel{static_cast<int>(std::floor(sceneX * plotState.viewport.width / plotState.unitWindow.right)),
                  static_cast<int>(std::floor(plotState.viewport.height -
                                              mirrored * plotState.viewport.height / plotState.unitWindow.top))};

@@ -20,6 +20,7 @@
 #include "interaction/input_messages.h"
 #include "interaction/interaction_events.h"
 #include "support/platform_double.h"
+#include "window/view.h"
 #include "window/window_core.h"
 
 namespace {

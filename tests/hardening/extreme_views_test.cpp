@@ -20,6 +20,7 @@
 #include "interaction/star_fixture.h"
 #include "support/gl_recorder.h"
 #include "support/platform_double.h"
+#include "window/view.h"
 #include "window/window_core.h"
 
 namespace {

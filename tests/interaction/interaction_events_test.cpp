@@ -9,6 +9,7 @@
 
 #include "draw/primitives.h"
 #include "interaction/interaction_events.h"
+#include "plot/plot_mapping.h"
 #include "star_fixture.h"
 #include "support/gl_recorder.h"
 #include "support/platform_double.h"
@@ -75,7 +76,7 @@ protected:
     // Where the composition draws a data point: mirrored vertically within the window.
     double ShownX(double time) { return DataToScene(0, time); }
     double ShownY(double magnitude) {
-        return plotState.unitWindow.top + plotState.unitWindow.bottom - DataToScene(1, magnitude);
+        return MirrorWithin(plotState.unitWindow, DataToScene(1, magnitude));
     }
 
     int32_t button = 0;

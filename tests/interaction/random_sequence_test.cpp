@@ -13,6 +13,7 @@
 #include "interaction/interaction_events.h"
 #include "star_fixture.h"
 #include "support/platform_double.h"
+#include "window/view.h"
 #include "window/window_core.h"
 
 namespace {

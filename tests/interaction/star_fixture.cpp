@@ -12,10 +12,12 @@
 #include "draw/primitives.h"
 #include "interaction/input_messages.h"
 #include "interaction/interaction_events.h"
+#include "plot/plot_mapping.h"
 #include "startup/command_line.h"
 #include "support/gl_recorder.h"
 #include "support/platform_double.h"
 #include "window/status_title.h"
+#include "window/view.h"
 #include "window/window_core.h"
 
 namespace {
@@ -112,13 +114,9 @@ void StarTest::StartFromCommandLine(const std::string& starName, int width, int 
 const double* StarTest::Times() const { return PoolDouble(plotState.timeBase); }
 const double* StarTest::Magnitudes() const { return PoolDouble(plotState.magnitudeBase); }
 
-double DataToScene(int axis, double value) {
-    return (value - plotState.axisOrigin[axis]) * plotState.axisScale[axis] + plotState.axisOffset[axis];
-}
+double DataToScene(int axis, double value) { return DataToPlotUnits(plotState, axis, value); }
 
-double SceneToData(int axis, double scene) {
-    return (scene - plotState.axisOffset[axis]) / plotState.axisScale[axis] + plotState.axisOrigin[axis];
-}
+double SceneToData(int axis, double scene) { return PlotUnitsToData(plotState, axis, scene); }
 
 double DataPerPlotUnit(int axis) { return 1.0 / std::fabs(plotState.axisScale[axis]); }
 

@@ -23,8 +23,10 @@
 #include "interaction/input_messages.h"
 #include "interaction/interaction_events.h"
 #include "pixels/offscreen.h"
+#include "plot/plot_mapping.h"
 #include "support/platform_double.h"
 #include "window/status_title.h"
+#include "window/view.h"
 #include "window/window_core.h"
 
 namespace {
@@ -110,7 +112,7 @@ void ResetProgram() {
 unsigned LastObservationColumn() {
     const PlotState& s = plotState;
     const double t = *PoolDouble(s.timeBase + s.pointCount - 1);
-    const double x = (t - s.axisOrigin[0]) * s.axisScale[0] + s.axisOffset[0];
+    const double x = DataToPlotUnits(s, 0, t);
     return static_cast<unsigned>(std::lround(x / unitsPerPixelX));
 }
 

@@ -10,8 +10,10 @@
 #include "draw/font_palette.h"
 #include "draw/primitives.h"
 #include "pixels/offscreen.h"
+#include "plot/plot_mapping.h"
 #include "plot/real_star_support.h"
 #include "plot/scene_rebuild.h"
+#include "window/view.h"
 #include "window/window_core.h"
 
 namespace {
@@ -75,9 +77,8 @@ protected:
 
     // An observation's pixel by the mapping and the mirror.
     Pixel PixelOfObservation(double time, double magnitude) const {
-        double x = (time - state.axisOrigin[0]) * state.axisScale[0] + state.axisOffset[0];
-        double y = (magnitude - state.axisOrigin[1]) * state.axisScale[1] + state.axisOffset[1];
-        return PixelOfUnits(x, state.unitWindow.top - y);
+        return PixelOfUnits(DataToPlotUnits(state, 0, time),
+                            MirrorWithin(state.unitWindow, DataToPlotUnits(state, 1, magnitude)));
     }
 
     std::vector<Pixel> AllObservationPixels() const {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "plot/axis_steps.h"
+#include "plot/plot_mapping.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ TEST(LayoutTicks, ScaleAndSpacingOfTheTimeAxis) {
     EXPECT_NEAR(state.axisScale[0], 390.0, 1e-9);
     EXPECT_NEAR(state.tickSpacing[0], 390.039, 1e-9);
     // The range's ends land on the window's edges, to within the truncation of the offset.
-    auto map = [&](double t) { return (t - state.axisOrigin[0]) * state.axisScale[0] + state.axisOffset[0]; };
+    auto map = [&](double t) { return DataToPlotUnits(state, 0, t); };
     EXPECT_NEAR(map(41500.2), 0.0, 1.0);
     EXPECT_NEAR(map(41510.7), 4095.0, 1.0);
 }

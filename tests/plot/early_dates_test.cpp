@@ -9,7 +9,7 @@
 #include "plot/plot_composition.h"
 #include "plot/scene_rebuild.h"
 #include "scene_support.h"
-#include "window/window_core.h"
+#include "window/view.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "plot/axis_steps.h"
 #include "plot/plot_composition.h"
+#include "plot/plot_mapping.h"
 #include "plot/scene_rebuild.h"
 #include "scene_support.h"
 #include "window/window_core.h"
@@ -62,9 +63,8 @@ protected:
 
     // Where the composition puts an observation: the mapping, then the mirror in the window.
     std::array<float, 2> Mapped(double time, double magnitude) const {
-        double x = (time - state.axisOrigin[0]) * state.axisScale[0] + state.axisOffset[0];
-        double y = (magnitude - state.axisOrigin[1]) * state.axisScale[1] + state.axisOffset[1];
-        return {static_cast<float>(x), static_cast<float>(state.unitWindow.bottom + state.unitWindow.top - y)};
+        return {static_cast<float>(DataToPlotUnits(state, 0, time)),
+                static_cast<float>(MirrorWithin(state.unitWindow, DataToPlotUnits(state, 1, magnitude)))};
     }
 
     double TimeOfLine(const glrec::Primitive& line) const {
@@ -298,8 +298,8 @@ TEST_F(CompositionTest, PendingCornerCrossIsJournalledOnceAfterTheList) {
     const glrec::Primitive& cross = outside.primitives.back();
     ASSERT_EQ(cross.mode, static_cast<GLenum>(GL_LINES));
     ASSERT_EQ(cross.vertices.size(), 4u);
-    float x = static_cast<float>((41505.5 - state.axisOrigin[0]) * state.axisScale[0] + state.axisOffset[0]);
-    float y = static_cast<float>((10.25 - state.axisOrigin[1]) * state.axisScale[1] + state.axisOffset[1]);
+    float x = static_cast<float>(DataToPlotUnits(state, 0, 41505.5));
+    float y = static_cast<float>(DataToPlotUnits(state, 1, 10.25));
     EXPECT_EQ(cross.vertices[0], (std::array<float, 2>{x - 40, y}));
     EXPECT_EQ(cross.vertices[3], (std::array<float, 2>{x, y + 40}));
     EXPECT_EQ(cross.colour, PaletteColour(6));

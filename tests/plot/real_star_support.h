@@ -14,7 +14,7 @@
 
 #include "data/observation_loader.h"
 #include "plot/plot_state.h"
-#include "window/window_core.h"
+#include "window/view.h"
 
 namespace realstar {
 

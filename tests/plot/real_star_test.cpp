@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "plot/plot_mapping.h"
 #include "plot/real_star_support.h"
 #include "plot/scene_rebuild.h"
 #include "scene_support.h"
@@ -40,7 +41,7 @@ protected:
     }
 
     double MagnitudeOfLine(const glrec::Primitive& line) const {
-        double y = state.unitWindow.bottom + state.unitWindow.top - line.vertices[0][1];
+        double y = MirrorWithin(state.unitWindow, line.vertices[0][1]);
         return state.axisOrigin[1] + (y - state.axisOffset[1]) / state.tickSpacing[1] * state.tickStep[1];
     }
 

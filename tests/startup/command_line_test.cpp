@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/observation_loader.h"
 #include "startup/command_line.h"
 
 namespace {

@@ -19,7 +19,7 @@ const std::string Examples = LUMICURVE_EXAMPLES;
 
 std::string Fixture(const std::string& name) { return Fixtures + "/" + name; }
 
-// The fifth field split at every comma: the viewer's own reading of the Band column.
+// The fifth field split at every comma, inside quotes or not.
 std::string FifthFieldAtEveryComma(const std::string& line) {
     std::size_t start = 0;
     for (int commas = 0; commas < 4; ++commas) {
@@ -53,15 +53,16 @@ TEST(BandColumn, TakesTheFifthFieldOfALine) {
     };
     for (const BandColumnCase& c : cases) {
         bool found = !c.found;
-        std::string_view band = BandColumn(c.line, found);
+        std::string_view band = ExportBandColumn(c.line, found);
         EXPECT_EQ(found, c.found) << c.name;
         EXPECT_EQ(std::string(band), c.band) << c.name;
     }
 }
 
-// The viewer counts every comma; the two readings part only on a quoted comma before the Band
-// column, and a real export has none: JD, Magnitude, Uncertainty and HQuncertainty are numbers.
-TEST(BandColumn, AgreesWithTheViewersReadingOnEveryLineOfTheRealExports) {
+// Honouring quotes changes no band of a real file: a reading that counts every comma parts from
+// it only on a quoted comma before the Band column, and a real export has none (JD, Magnitude,
+// Uncertainty and HQuncertainty are numbers).
+TEST(BandColumn, QuotesChangeNoBandOfTheRealExports) {
     for (const char* name : {"TUMi_1995-2017.csv", "alfOri_2010-2026.csv", "alfOri_2023.csv",
                              "SSCyg_1963-1981_headerless.csv"}) {
         std::vector<std::string> lines = SplitLines(ReadText(Fixture(name)));
@@ -69,7 +70,7 @@ TEST(BandColumn, AgreesWithTheViewersReadingOnEveryLineOfTheRealExports) {
         int differing = 0;
         for (const std::string& line : lines) {
             bool found = false;
-            std::string band(BandColumn(line, found));
+            std::string band(ExportBandColumn(line, found));
             differing += (found ? band : "<none>") != FifthFieldAtEveryComma(line) ? 1 : 0;
         }
         EXPECT_EQ(differing, 0) << name;

@@ -1,10 +1,6 @@
 #include "prepare/band_column.h"
 
-namespace {
-
-constexpr int BandFieldNumber = 5;
-
-}  // namespace
+#include "data/band_column.h"
 
 std::string_view WithoutLineEnd(std::string_view line) {
     if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
@@ -12,24 +8,6 @@ std::string_view WithoutLineEnd(std::string_view line) {
     return line;
 }
 
-std::string_view BandColumn(std::string_view line, bool& found) {
-    line = WithoutLineEnd(line);
-    int field = 1;
-    std::size_t fieldStart = 0;
-    bool quoted = false;
-    for (std::size_t i = 0; i <= line.size(); ++i) {
-        bool atEnd = i == line.size();
-        if (!atEnd && line[i] == '"') {
-            quoted = !quoted;
-        } else if (atEnd || (line[i] == ',' && !quoted)) {
-            if (field == BandFieldNumber) {
-                found = true;
-                return line.substr(fieldStart, i - fieldStart);
-            }
-            ++field;
-            fieldStart = i + 1;
-        }
-    }
-    found = false;
-    return {};
+std::string_view ExportBandColumn(std::string_view line, bool& found) {
+    return BandColumn(WithoutLineEnd(line), found);
 }

@@ -18,6 +18,7 @@
 #include "snapshot/view_range.h"
 #include "startup/command_line.h"
 #include "window/platform.h"
+#include "window/view.h"
 #include "window/window_core.h"
 
 namespace {
