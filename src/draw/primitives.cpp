@@ -173,6 +173,7 @@ public:
     static constexpr std::size_t BlockSize = std::size_t{1} << BlockShift;
 
     std::size_t Size() const { return size_; }
+    std::size_t CapacityBytes() const { return blocks_.size() * BlockSize * sizeof(Vertex); }
     const Vertex* At(std::size_t i) const { return blocks_[i >> BlockShift].get() + (i & (BlockSize - 1)); }
     void Clear() { size_ = 0; }
 
@@ -604,6 +605,11 @@ void CollectSceneGeometry(std::vector<Vertex>& segments, std::vector<Vertex>& tr
             }
         }
     }
+}
+
+std::size_t SceneStoreBytes() {
+    return segmentVertices.CapacityBytes() + quadVertices.CapacityBytes() + otherVertices.capacity() * sizeof(Vertex) +
+           sceneParts.capacity() * sizeof(ScenePart) + drawBuffer.capacity() * sizeof(Vertex) + kept.rgba.capacity();
 }
 
 void PaintScene(const UnitRect& shown, const Viewport& viewport, bool keep) {
