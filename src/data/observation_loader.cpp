@@ -26,6 +26,7 @@ constexpr int LineBufferSize = 260;
 constexpr int BandPatternSize = 10;
 // A line of a comma-separated export holds at least this many commas; its fifth field is the band.
 constexpr int ExportCommas = 4;
+constexpr int32_t CompositionVertices = 3;
 
 struct BandPatterns {
     char blanks[BandPatternSize];  // " B "
@@ -267,8 +268,10 @@ int32_t LoadObservations(PlotState& state) {
     state.seriesCount = file - 1;
     if (state.seriesCount == 0) return 0;
 
+    // The composition passes the drawing primitives at most three vertices at a time (a segment's
+    // two ends, a label's anchor), whatever the observations.
     PoolIndex unusedColumn = 0;
-    state.vertexBase = RequestArray(2 * observations + 6, VertexScratch, unusedColumn);
+    state.vertexBase = RequestArray(CompositionVertices, VertexScratch, unusedColumn);
     state.pointCount = state.seriesStart[2];
     state.visibleCount = state.pointCount;
     state.visibleFirst = 0;

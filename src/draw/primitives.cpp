@@ -343,11 +343,23 @@ bool Outside(const SeenBox& seen, const Vertex* v, int n) {
 // Vertices gathered for one glDrawArrays: a multiple of both 2 (segments) and 6 (two triangles).
 constexpr std::size_t DrawChunk = 6 * 4096;
 std::vector<Vertex> drawBuffer;
+// Vertices drawn between two waits for the driver, and drawn since the last wait.
+constexpr std::size_t FinishEvery = 4 * DrawChunk;
+std::size_t drawnSinceFinish = 0;
 
 void FlushDraw(GLenum mode) {
     if (drawBuffer.empty()) return;
     glVertexPointer(2, GL_FLOAT, sizeof(Vertex), drawBuffer.data());
     glDrawArrays(mode, 0, static_cast<GLsizei>(drawBuffer.size()));
+    // Mesa's software rasteriser keeps every triangle and segment it was given, binned by screen
+    // tile, until it has drawn them, and it takes further draws while it draws: about a hundred
+    // bytes a vertex, which for a million observations outweighs the whole scene. Waiting for it
+    // every few draws keeps what it holds to a few megabytes; the pixels are the same.
+    drawnSinceFinish += drawBuffer.size();
+    if (drawnSinceFinish >= FinishEvery) {
+        glFinish();
+        drawnSinceFinish = 0;
+    }
     drawBuffer.clear();
 }
 
