@@ -121,6 +121,19 @@ bool MoreInputFollows() {
     return true;
 }
 
+// memcpy of `count` bytes in copies of 16: a plain memcpy of a line, whose length the compiler
+// knows to be below 255, became a string instruction that cost more than the rest of the read.
+// Nothing past `count` is written.
+void CopyBytes(char* to, const char* from, std::size_t count) {
+    constexpr std::size_t Piece = 16;
+    if (count < Piece) {
+        for (std::size_t k = 0; k < count; ++k) to[k] = from[k];
+        return;
+    }
+    for (std::size_t k = 0; k + Piece <= count; k += Piece) std::memcpy(to + k, from + k, Piece);
+    std::memcpy(to + count - Piece, from + count - Piece, Piece);
+}
+
 // Copies `line` (`count` bytes) into `text` with tabs expanded to the next multiple of 8 columns and
 // at most ChannelLineColumns columns; returns the column count, which after a cut includes the
 // character or tab that did not fit.
@@ -131,7 +144,7 @@ int32_t ExpandLine(const char* line, std::size_t count, char* text) {
     }
     if (std::memchr(line, '\t', count) == nullptr) {
         std::size_t kept = count <= ChannelLineColumns ? count : ChannelLineColumns;
-        std::memcpy(text, line, kept);
+        CopyBytes(text, line, kept);
         text[kept] = '\0';
         return static_cast<int32_t>(count <= ChannelLineColumns ? count : ChannelLineColumns + 1);
     }

@@ -158,6 +158,13 @@ bool ScanField(Field field, double& value) {
     const char* end = field.end;
     while (end > field.begin && (end[-1] == '\n' || end[-1] == '\r')) --end;
     if (end > field.begin && end[-1] == ':') --end;
+    // from_chars reading the whole field to a finite value is the plain decimal read below, without
+    // the scan before it; a leading "+" (which from_chars does not take) and every failure go the
+    // long way.
+    if (field.begin < end && *field.begin != '+') {
+        std::from_chars_result result = std::from_chars(field.begin, end, value, std::chars_format::general);
+        if (result.ec == std::errc() && result.ptr == end && std::isfinite(value)) return true;
+    }
     const char* stop = nullptr;
     return IsPlainDecimal(field.begin, end, stop) && stop == end && ReadPlainDecimal(field.begin, end, end, value) &&
            std::isfinite(value);
@@ -165,15 +172,44 @@ bool ScanField(Field field, double& value) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// A number that from_chars reads from `from` up to the end of its field: a delimiter, the line's
+// end, or its newline and then the end. Its field is then that number alone, and the value is the
+// one ScanField reads; false in any other case. `after` receives where the number ends.
+bool ReadWholeField(const char* from, const char* bufferEnd, double& value, const char*& after) {
+    if (*from == '+') return false;
+    std::from_chars_result result = std::from_chars(from, bufferEnd, value, std::chars_format::general);
+    after = result.ptr;
+    const char c = *after;
+    return result.ec == std::errc() && (IsDelimiter(c) || c == '\0' || (c == '\n' && after[1] == '\0')) &&
+           std::isfinite(value);
+}
+
+// The two numbers of the common line read without locating their fields first. False when either
+// is not a number that fills its field; the fields are then read the long way, which decides.
+bool ReadNumbersDirectly(const char* from, const char* bufferEnd, double& time, double& magnitude) {
+    while (IsDelimiter(*from)) ++from;
+    const char* after = nullptr;
+    if (!ReadWholeField(from, bufferEnd, time, after)) return false;
+    while (IsDelimiter(*after)) ++after;
+    if (*after == '<') ++after;
+    return ReadWholeField(after, bufferEnd, magnitude, after);
+}
+
 // Reads the time and the magnitude of an observation line; false unless both are finite numbers.
 // The time is the Julian Date less 2,400,000. For a line that begins with "24" it is the first field
 // less its first two characters, as it has always been read; a Julian Date that begins with other
 // digits (before 17/11/1858) is read whole, less 2,400,000. Two characters that a delimiter follows
 // are no part of the time field, whatever they are: they are passed over, as they always were.
-bool ReadObservation(const char* line, std::size_t lineLength, double& time, double& magnitude) {
+bool ReadObservation(const char* line, std::size_t lineLength, const char* bufferEnd, double& time,
+                     double& magnitude) {
     bool wholeJulianDate = lineLength > 2 && IsDigit(line[0]) && IsDigit(line[1]) && !IsDelimiter(line[2]) &&
                            !(line[0] == '2' && line[1] == '4');
-    Field timeField = NextField(wholeJulianDate ? line : line + (lineLength < 2 ? lineLength : 2));
+    const char* start = wholeJulianDate ? line : line + (lineLength < 2 ? lineLength : 2);
+    if (ReadNumbersDirectly(start, bufferEnd, time, magnitude)) {
+        if (wholeJulianDate) time -= JulianDayOffset;
+        return true;
+    }
+    Field timeField = NextField(start);
     if (timeField.begin == timeField.end) return false;
     Field magnitudeField = NextField(timeField.end);
     if (magnitudeField.begin == magnitudeField.end) return false;
@@ -181,6 +217,13 @@ bool ReadObservation(const char* line, std::size_t lineLength, double& time, dou
     if (!ScanField(timeField, time) || !ScanField(magnitudeField, magnitude)) return false;
     if (wholeJulianDate) time -= JulianDayOffset;
     return true;
+}
+
+// The length of the line up to four characters: the rules below look at its first four characters
+// and at whether it has fewer, never further. (`line` lies within a buffer of LineBufferSize.)
+std::size_t LengthUpToFour(const char* line) {
+    const void* end = std::memchr(line, '\0', 4);
+    return end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - line) : 4;
 }
 
 bool IsSkipped(const char* line, std::size_t lineLength) {
@@ -207,11 +250,11 @@ void ReadSeries(PlotState& state, bool filterBand, const BandPatterns& patterns,
         // part of it.
         const char* line = text;
         if (firstRead && std::strncmp(line, ByteOrderMark, ByteOrderMarkLength) == 0) line += ByteOrderMarkLength;
-        std::size_t lineLength = std::strlen(line);
+        std::size_t lineLength = LengthUpToFour(line);
         if (IsSkipped(line, lineLength)) continue;
         if (filterBand && !PassesBandTest(line, lineLength, state.bandName, patterns)) continue;
         double time = 0, magnitude = 0;
-        if (!ReadObservation(line, lineLength, time, magnitude)) continue;
+        if (!ReadObservation(line, lineLength, text + sizeof text, time, magnitude)) continue;
 
         state.timeBase = RequestArray(observations + 5, ObservationColumns, state.magnitudeBase);
         *PoolDouble(state.timeBase + observations) = time + timeShift;
