@@ -132,6 +132,40 @@ bool IsPlainDecimal(const char* begin, const char* end, const char*& stop) {
     return true;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// 10^0 to 10^15, each exactly a double.
+constexpr double ExactPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr int ShortDecimalDigits = 15;
+
+// A decimal of at most 15 digits and no exponent in [from, last) ("-" and a point allowed), correctly
+// rounded: its digits and the power of ten of its fraction are both exact doubles, so their
+// quotient, which IEEE division rounds correctly, is the correctly rounded value of the text, the
+// value from_chars gives. False, with nothing read, for anything else; `after` receives where the
+// decimal ends. The number formats of all exports are such decimals, and a division is a fraction
+// of what from_chars costs.
+bool ReadShortDecimal(const char* from, const char* last, double& value, const char*& after) {
+    const char* p = from;
+    const bool negative = p < last && *p == '-';
+    if (negative) ++p;
+    auto digitAt = [&] { return p < last && IsDigit(*p); };
+    std::uint64_t digits = 0;
+    int count = 0;
+    int fraction = 0;
+    for (; digitAt() && count <= ShortDecimalDigits; ++p, ++count) digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    if (p < last && *p == '.') {
+        for (++p; digitAt() && count <= ShortDecimalDigits; ++p, ++count, ++fraction) {
+            digits = digits * 10 + static_cast<unsigned>(*p - '0');
+        }
+    }
+    if (count == 0 || count > ShortDecimalDigits || (p < last && (*p == 'e' || *p == 'E'))) return false;
+    const double magnitude = static_cast<double>(digits) / ExactPowersOfTen[fraction];
+    value = negative ? -magnitude : magnitude;
+    after = p;
+    return true;
+}
+
 bool ScanWithSscanf(const char* begin, const char* end, double& value) {
     char text[LineBufferSize];
     std::size_t n = static_cast<std::size_t>(end - begin);
@@ -146,6 +180,8 @@ bool ScanWithSscanf(const char* begin, const char* end, double& value) {
 bool ReadPlainDecimal(const char* begin, const char* stop, const char* end, double& value) {
     // from_chars reads a leading "-" but not a leading "+".
     const char* from = *begin == '+' ? begin + 1 : begin;
+    const char* shortEnd = nullptr;
+    if (ReadShortDecimal(from, stop, value, shortEnd) && shortEnd == stop) return true;
     std::from_chars_result result = std::from_chars(from, stop, value, std::chars_format::general);
     if (result.ec == std::errc() && result.ptr == stop) return true;
     return ScanWithSscanf(begin, end, value);
@@ -170,18 +206,19 @@ bool ScanField(Field field, double& value) {
            std::isfinite(value);
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // A number that from_chars reads from `from` up to the end of its field: a delimiter, the line's
 // end, or its newline and then the end. Its field is then that number alone, and the value is the
 // one ScanField reads; false in any other case. `after` receives where the number ends.
 bool ReadWholeField(const char* from, const char* bufferEnd, double& value, const char*& after) {
     if (*from == '+') return false;
-    std::from_chars_result result = std::from_chars(from, bufferEnd, value, std::chars_format::general);
-    after = result.ptr;
+    bool read = ReadShortDecimal(from, bufferEnd, value, after);
+    if (!read) {
+        std::from_chars_result result = std::from_chars(from, bufferEnd, value, std::chars_format::general);
+        after = result.ptr;
+        read = result.ec == std::errc() && std::isfinite(value);
+    }
     const char c = *after;
-    return result.ec == std::errc() && (IsDelimiter(c) || c == '\0' || (c == '\n' && after[1] == '\0')) &&
-           std::isfinite(value);
+    return read && (IsDelimiter(c) || c == '\0' || (c == '\n' && after[1] == '\0'));
 }
 
 // The two numbers of the common line read without locating their fields first. False when either
@@ -220,10 +257,11 @@ bool ReadObservation(const char* line, std::size_t lineLength, const char* buffe
 }
 
 // The length of the line up to four characters: the rules below look at its first four characters
-// and at whether it has fewer, never further. (`line` lies within a buffer of LineBufferSize.)
+// and at whether it has fewer, never further.
 std::size_t LengthUpToFour(const char* line) {
-    const void* end = std::memchr(line, '\0', 4);
-    return end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - line) : 4;
+    std::size_t n = 0;
+    while (n < 4 && line[n] != '\0') ++n;
+    return n;
 }
 
 bool IsSkipped(const char* line, std::size_t lineLength) {
