@@ -1,5 +1,6 @@
 #include "data/observation_loader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -301,6 +302,20 @@ void ReadSeries(PlotState& state, bool filterBand, const BandPatterns& patterns,
     }
 }
 
+// An observation line of an export holds 64 bytes or more. Room for as many as the file could
+// hold so is requested before it is read, so that the columns seldom grow on the way (each growth
+// copies them, and the old and the new block are held at once); what is not written is never
+// touched, and costs no memory. The request stays within what a 32-bit program surely finds
+// (64 MB): a larger file grows the columns from there as before.
+constexpr int64_t ExportLineBytes = 64;
+constexpr int64_t MostReserved = int64_t{1} << 22;
+
+void ReserveForFile(PlotState& state, int32_t observations) {
+    const int64_t room = observations + 5 + std::min(ChannelFileBytes() / ExportLineBytes, MostReserved);
+    if (room > INT32_MAX / 2 || room <= PoolCapacity(ObservationColumns)) return;
+    state.timeBase = RequestArray(static_cast<int32_t>(room), ObservationColumns, state.magnitudeBase);
+}
+
 void ReverseFirstSeries(const PlotState& state) {
     double* times = PoolDouble(state.timeBase);
     double* magnitudes = PoolDouble(state.magnitudeBase);
@@ -341,6 +356,7 @@ int32_t LoadObservations(PlotState& state) {
         std::snprintf(state.filePrefix + prefixLength, sizeof state.filePrefix - prefixLength, "%d", file);
         int32_t nameLength = static_cast<int32_t>(std::strlen(state.filePrefix));
         if (LineChannel(state.filePrefix, nameLength, ChannelOpenRead) != 0) break;
+        ReserveForFile(state, observations);
         ReadSeries(state, filterBand && file == 1, patterns, timeShift, observations);
         int32_t unused = 0;
         LineChannel(state.filePrefix, unused, ChannelClose);
