@@ -208,7 +208,8 @@ VertexStore quadVertices;
 // segments (v1, v0), (v2, v1), ..., in the order the primitives gave their two points. A segment
 // with a point of ChainStart's bits is kept as a pair instead, so that no point is taken for it.
 VertexStore chainVertices;
-constexpr uint32_t ChainStartBits = 0x7FA5A5A5u;  // a signalling NaN, which no arithmetic gives
+// A quiet NaN (which every copy keeps as it is) with a payload that no arithmetic gives.
+constexpr uint32_t ChainStartBits = 0x7FC5A5A5u;
 
 bool IsChainStart(const Vertex& v) {
     uint32_t x = 0, y = 0;

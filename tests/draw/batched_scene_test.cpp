@@ -192,11 +192,11 @@ TEST_F(BatchedSceneTest, DrawsWhatTheLiteralListDrawsAndJournalsTheSame) {
 
 // Series as the composition draws them, each segment from an observation back to the one before:
 // runs that follow each other, runs broken by a diamond, a run that changes colour, a segment that
-// goes back over the last, and one whose point has the bits of a signalling NaN. Every segment
+// goes back over the last, and one whose point has the bits of the NaN that marks a chain. Every segment
 // reaches GL as given, in the literal list's colours.
 TEST_F(BatchedSceneTest, SegmentsThatJoinDrawTheSegmentsGiven) {
     float mark = 0;
-    const uint32_t markBits = 0x7FA5A5A5u;
+    const uint32_t markBits = 0x7FC5A5A5u;
     std::memcpy(&mark, &markBits, sizeof mark);
     const std::vector<std::vector<Vertex>> runs = {
         {{10, 10}, {20, 30}, {30, 10}, {40, 50}},
