@@ -1,9 +1,12 @@
 // How fast LoadObservations reads a star's files. Each load benchmark reports the observations
-// stored per second and `xRead`, its time over the time of reading the same bytes in large blocks
-// without looking at them (the floor that any loader pays). Reading the same file through the line
+// stored per second, `xRead`, its time over the time of reading the same bytes in large blocks
+// without looking at them, and `xFloor`, its time over reading the bytes and converting each
+// line's two numbers with from_chars in one pass (the floor a loader is held to). Reading the same file through the line
 // channel alone, and parsing every line's two numbers with sscanf, are measured beside it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +20,7 @@
 #include "data/line_channel.h"
 #include "data/observation_loader.h"
 #include "plot/plot_state.h"
+#include "support/generated_star.h"
 
 namespace fs = std::filesystem;
 
@@ -60,33 +64,10 @@ BenchFolder& Folder() {
     return folder;
 }
 
-// A modern 24-column export with a header: mostly visual estimates, some V and B photometry with
-// uncertainties, comparison stars and comments, in ascending time (about 92 bytes a line).
 std::string GeneratedPrefix() {
     static const std::string prefix = [] {
         std::string name = (Folder().path / "Generated_").string();
-        std::FILE* out = std::fopen((name + "1").c_str(), "wb");
-        std::fputs("JD,Magnitude,Uncertainty,HQuncertainty,Band,Observer Code,Comment Code(s),Comp Star 1,"
-                   "Comp Star 2,Charts,Comments,Transfomed,Airmass,Validation Flag,Cmag,Kmag,HJD,Star Name,"
-                   "Observer Affiliation,Measurement Method,Grouping Method,ADS Reference,Digitizer,Credit\n",
-                   out);
-        std::mt19937 random(41506);
-        double jd = 2455409.941;
-        char line[256];
-        for (int k = 0; k < GeneratedObservations; ++k) {
-            jd += (random() % 1000) * 0.00001;
-            unsigned r = random();
-            if (r % 10 < 7) {
-                std::snprintf(line, sizeof line, "%.4f,%s%.1f,,,Vis.,OBS%u,,%u,%u,X%05uABC,,,,Z,,,,alf Ori,AAVSO,STD,,,,\n",
-                              jd, r % 97 == 0 ? "<" : "", 0.2 + (r >> 8) % 12 * 0.1, r % 50, r % 9, r % 90, r % 99999);
-            } else {
-                std::snprintf(line, sizeof line, "%.5f,%.3f,%.3f,,%s,OB%u,,000-BBK-%03u,000-BBK-%03u,X%05uABC,,1,%.3f,V,,,,alf Ori,AAVSO,STD,,,,\n",
-                              jd, 0.3 + (r >> 8) % 900 * 0.001, (r >> 4) % 20 * 0.001, r % 3 ? "V" : "B", r % 50, r % 999,
-                              (r >> 10) % 999, r % 99999, 1.0 + (r >> 12) % 900 * 0.001);
-            }
-            std::fputs(line, out);
-        }
-        std::fclose(out);
+        WriteGeneratedExport(name + "1", GeneratedObservations);
         return name;
     }();
     return prefix;
@@ -123,8 +104,51 @@ double ReadSeconds(const std::string& path) {
     return best;
 }
 
+// The floor of a load: the file read in 64 KiB blocks and, in the same pass, the two numbers of
+// every line converted with from_chars (the time from the third character, the magnitude after the
+// first comma, less a "<"), nothing else looked at. Returns the number of lines converted.
+std::size_t ReadAndConvert(const std::string& path, double& sum) {
+    static std::vector<char> block((1 << 16) + 1);
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    std::size_t lines = 0;
+    std::size_t kept = 0;  // bytes of an unfinished line carried to the front of the block
+    for (std::size_t got; (got = std::fread(block.data() + kept, 1, block.size() - 1 - kept, in)) > 0;) {
+        const char* p = block.data();
+        const char* end = p + kept + got;
+        for (const char* newline; (newline = static_cast<const char*>(std::memchr(p, '\n', end - p))) != nullptr;
+             p = newline + 1) {
+            double time = 0, magnitude = 0;
+            const char* comma = static_cast<const char*>(std::memchr(p, ',', newline - p));
+            if (comma == nullptr || newline - p < 2) continue;
+            std::from_chars(p + 2, comma, time);
+            const char* m = comma + 1 + (comma[1] == '<');
+            std::from_chars(m, newline, magnitude);
+            sum += time + magnitude;
+            ++lines;
+        }
+        kept = static_cast<std::size_t>(end - p);
+        std::memmove(block.data(), p, kept);
+    }
+    std::fclose(in);
+    return lines;
+}
+
+// The best of several timed one-pass conversions: the floor the load is measured against.
+double ConvertSeconds(const std::string& path) {
+    double best = 1e9;
+    for (int k = 0; k < 5; ++k) {
+        double sum = 0;
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(ReadAndConvert(path, sum));
+        benchmark::DoNotOptimize(sum);
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
 void LoadBenchmark(benchmark::State& state, const std::string& prefix, const char* band) {
     const double readSeconds = ReadSeconds(prefix + "1");
+    const double floorSeconds = ConvertSeconds(prefix + "1");
     SetPoolAllocator(&TrackedAllocator);
     double loadSeconds = 0;
     int32_t stored = 0;
@@ -146,6 +170,15 @@ void LoadBenchmark(benchmark::State& state, const std::string& prefix, const cha
     state.counters["obsPerSecond"] = benchmark::Counter(static_cast<double>(stored), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["xRead"] = loadSeconds / static_cast<double>(state.iterations()) / readSeconds;
     state.counters["readMs"] = readSeconds * 1e3;
+    state.counters["xFloor"] = loadSeconds / static_cast<double>(state.iterations()) / floorSeconds;
+    state.counters["floorMs"] = floorSeconds * 1e3;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fs::file_size(prefix + "1")));
+}
+
+void ReadAndConvertBenchmark(benchmark::State& state, const std::string& prefix) {
+    double sum = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(ReadAndConvert(prefix + "1", sum));
+    benchmark::DoNotOptimize(sum);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fs::file_size(prefix + "1")));
 }
 
@@ -196,6 +229,8 @@ void RegisterAll() {
     const std::string generated = GeneratedPrefix();
     const std::string real = RealPrefix();
     benchmark::RegisterBenchmark("Generated1M/ReadBytes", ReadBytesBenchmark, generated)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Generated1M/ReadAndConvertFloor", ReadAndConvertBenchmark, generated)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Generated1M/LineChannel", ChannelBenchmark, generated)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Generated1M/LineChannelAndSscanf", ChannelAndSscanfBenchmark, generated)
         ->Unit(benchmark::kMillisecond);

@@ -16,6 +16,9 @@
 #include <cstring>
 
 #include <fcntl.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <sys/stat.h>
 #ifdef _WIN32
 #include <io.h>
@@ -40,6 +43,7 @@ std::size_t blockEnd = 0;
 bool inputEnded = false;      // end of file, a read error or a Ctrl-Z: nothing more will come
 bool carriageReturnHeld = false;  // the last byte read was CR; whether it is dropped depends on the next
 bool lineContinues = false;
+int64_t fileBytes = 0;
 
 void ForgetReadAhead() {
     blockStart = blockEnd = 0;
@@ -121,17 +125,57 @@ bool MoreInputFollows() {
     return true;
 }
 
-// Copies `line` (`count` bytes) into `text` with tabs expanded to the next multiple of 8 columns and
+// memcpy of `count` bytes in copies of 16: a plain memcpy of a line, whose length the compiler
+// knows to be below 255, became a string instruction that cost more than the rest of the read.
+// Nothing past `count` is written.
+void CopyBytes(char* to, const char* from, std::size_t count) {
+    constexpr std::size_t Piece = 16;
+    if (count < Piece) {
+        for (std::size_t k = 0; k < count; ++k) to[k] = from[k];
+        return;
+    }
+    for (std::size_t k = 0; k + Piece <= count; k += Piece) std::memcpy(to + k, from + k, Piece);
+    std::memcpy(to + count - Piece, from + count - Piece, Piece);
+}
+
+// The first newline of [line, line + window), or nullptr; `hasTab` tells whether a tab comes before
+// it, or lies in the window when it holds no newline. One pass finds both, sixteen bytes at a time.
+const char* FindLineEnd(const char* line, std::size_t window, bool& hasTab) {
+    hasTab = false;
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    const __m128i newlines = _mm_set1_epi8('\n');
+    const __m128i tabs = _mm_set1_epi8('\t');
+    for (; k + 16 <= window; k += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + k));
+        const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, newlines), _mm_cmpeq_epi8(bytes, tabs)));
+        if (found != 0) {
+            k += static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(found)));
+            break;
+        }
+    }
+#endif
+    for (; k < window; ++k) {
+        if (line[k] == '\n') return line + k;
+        if (line[k] == '\t') {
+            hasTab = true;
+            return static_cast<const char*>(std::memchr(line + k, '\n', window - k));
+        }
+    }
+    return nullptr;
+}
+
+// Copies `line` (`count` bytes, `hasTab` when a tab is among them) into `text` with tabs expanded to the next multiple of 8 columns and
 // at most ChannelLineColumns columns; returns the column count, which after a cut includes the
 // character or tab that did not fit.
-int32_t ExpandLine(const char* line, std::size_t count, char* text) {
+int32_t ExpandLine(const char* line, std::size_t count, bool hasTab, char* text) {
     if (count == 1) {
         std::memcpy(text, " \n", 3);
         return 1;
     }
-    if (std::memchr(line, '\t', count) == nullptr) {
+    if (!hasTab) {
         std::size_t kept = count <= ChannelLineColumns ? count : ChannelLineColumns;
-        std::memcpy(text, line, kept);
+        CopyBytes(text, line, kept);
         text[kept] = '\0';
         return static_cast<int32_t>(count <= ChannelLineColumns ? count : ChannelLineColumns + 1);
     }
@@ -190,6 +234,7 @@ std::FILE* OpenRegularFile(const char* name, int32_t mode) {
 
 int32_t OpenChannel(const char* text, int32_t length, int32_t mode) {
     ForgetReadAhead();
+    fileBytes = 0;
     if (std::strcmp(text, "STDIN") == 0) {
         channelStream = stdin;
         return 0;
@@ -205,7 +250,13 @@ int32_t OpenChannel(const char* text, int32_t length, int32_t mode) {
     }
     channelBuffer[n] = '\0';
     channelStream = OpenRegularFile(channelBuffer, mode);
-    return channelStream == nullptr ? 1 : 0;
+    if (channelStream == nullptr) return 1;
+    if (mode == ChannelOpenRead && std::fseek(channelStream, 0, SEEK_END) == 0) {
+        long end = std::ftell(channelStream);
+        fileBytes = end > 0 ? end : 0;
+        std::rewind(channelStream);
+    }
+    return 0;
 }
 
 void ReadLine(char* text, int32_t& length) {
@@ -216,9 +267,10 @@ void ReadLine(char* text, int32_t& length) {
     if (available == 0) return;
     const char* line = block + blockStart;
     std::size_t window = available < static_cast<std::size_t>(ChannelReadSize) ? available : ChannelReadSize;
-    const char* newline = static_cast<const char*>(std::memchr(line, '\n', window));
+    bool hasTab = false;
+    const char* newline = FindLineEnd(line, window, hasTab);
     std::size_t count = newline != nullptr ? static_cast<std::size_t>(newline - line) + 1 : window;
-    length = ExpandLine(line, count, text);
+    length = ExpandLine(line, count, hasTab, text);
     blockStart += count;
     if (newline == nullptr && count == static_cast<std::size_t>(ChannelReadSize)) lineContinues = MoreInputFollows();
 }
@@ -250,4 +302,8 @@ int32_t LineChannel(char* text, int32_t& length, int32_t mode) {
 
 bool ChannelLineContinues() {
     return lineContinues;
+}
+
+int64_t ChannelFileBytes() {
+    return fileBytes;
 }

@@ -25,3 +25,6 @@ int32_t LineChannel(char* text, int32_t& length, int32_t mode);
 // True when the last ChannelReadLine returned a piece that does not end its line (the line was
 // longer than one read), so that the next read continues the same line.
 bool ChannelLineContinues();
+
+// The size in bytes of the file open for reading; 0 for standard input or when it is not known.
+int64_t ChannelFileBytes();

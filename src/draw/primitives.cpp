@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -147,7 +148,10 @@ void ApplyState(const KnownState& state) {
 // primitive covers gets the same colour, so the order inside it cannot show; GL_LINES restarts
 // the stipple at each segment as separate strips do. Longer strips and other polygons keep their
 // own form.
-enum class PartKind : uint8_t { Segments, Quads, Strip, Polygon, Text };
+//
+// A run of segments each of which begins where the one before it ended (the observations of a
+// series joined one to the next) is kept as a chain: each segment after the first adds one vertex.
+enum class PartKind : uint8_t { Segments, Quads, Chain, Strip, Polygon, Text };
 
 struct ScenePart {
     PartKind kind;
@@ -173,6 +177,7 @@ public:
     static constexpr std::size_t BlockSize = std::size_t{1} << BlockShift;
 
     std::size_t Size() const { return size_; }
+    std::size_t CapacityBytes() const { return blocks_.size() * BlockSize * sizeof(Vertex); }
     const Vertex* At(std::size_t i) const { return blocks_[i >> BlockShift].get() + (i & (BlockSize - 1)); }
     void Clear() { size_ = 0; }
 
@@ -199,11 +204,34 @@ std::vector<ScenePart> sceneParts;
 // any length: they stay whole in one array.
 VertexStore segmentVertices;
 VertexStore quadVertices;
+// Chains one after the other, each opened by ChainStart and then its vertices v0, v1, ...: the
+// segments (v1, v0), (v2, v1), ..., in the order the primitives gave their two points. A segment
+// with a point of ChainStart's bits is kept as a pair instead, so that no point is taken for it.
+VertexStore chainVertices;
+// A quiet NaN (which every copy keeps as it is) with a payload that no arithmetic gives.
+constexpr uint32_t ChainStartBits = 0x7FC5A5A5u;
+
+bool IsChainStart(const Vertex& v) {
+    uint32_t x = 0, y = 0;
+    std::memcpy(&x, &v.x, sizeof x);
+    std::memcpy(&y, &v.y, sizeof y);
+    return x == ChainStartBits && y == ChainStartBits;
+}
+
+Vertex ChainStart() {
+    Vertex v{};
+    std::memcpy(&v.x, &ChainStartBits, sizeof v.x);
+    std::memcpy(&v.y, &ChainStartBits, sizeof v.y);
+    return v;
+}
+
+bool SameBits(const Vertex& a, const Vertex& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 std::vector<Vertex> otherVertices;
 
 std::size_t StoredOf(PartKind kind) {
     return kind == PartKind::Segments ? segmentVertices.Size()
            : kind == PartKind::Quads  ? quadVertices.Size()
+           : kind == PartKind::Chain  ? chainVertices.Size()
                                       : otherVertices.size();
 }
 std::vector<SceneText> sceneTexts;
@@ -211,6 +239,7 @@ KnownState sceneEndState;
 // The open group's segment and quad parts, by index into sceneParts; -1 for none.
 std::ptrdiff_t groupSegments = -1;
 std::ptrdiff_t groupQuads = -1;
+std::ptrdiff_t groupChain = -1;
 
 // Vertices of one kind must stay consecutive within their part: a part accepts more only while
 // its vertices are the last stored.
@@ -232,16 +261,16 @@ bool MakeRoom(std::vector<T>& store, std::size_t more) {
     }
 }
 
-void EndGroup() { groupSegments = groupQuads = -1; }
+void EndGroup() { groupSegments = groupQuads = groupChain = -1; }
 
 // The part the next primitive of `kind` joins: the open group's, or a new one.
 ScenePart* PartFor(PartKind kind) {
-    const bool batched = kind == PartKind::Segments || kind == PartKind::Quads;
+    const bool batched = kind == PartKind::Segments || kind == PartKind::Quads || kind == PartKind::Chain;
     std::ptrdiff_t open = -1;
     if (batched) {
-        std::ptrdiff_t any = groupSegments >= 0 ? groupSegments : groupQuads;
+        std::ptrdiff_t any = groupSegments >= 0 ? groupSegments : groupQuads >= 0 ? groupQuads : groupChain;
         if (stateChanged && any >= 0 && !SameState(sceneParts[any].state, known)) EndGroup();
-        open = kind == PartKind::Segments ? groupSegments : groupQuads;
+        open = kind == PartKind::Segments ? groupSegments : kind == PartKind::Quads ? groupQuads : groupChain;
         if (!EndsStore(open)) open = -1;
     } else {
         EndGroup();
@@ -253,6 +282,7 @@ ScenePart* PartFor(PartKind kind) {
     std::ptrdiff_t index = static_cast<std::ptrdiff_t>(sceneParts.size()) - 1;
     if (kind == PartKind::Segments) groupSegments = index;
     if (kind == PartKind::Quads) groupQuads = index;
+    if (kind == PartKind::Chain) groupChain = index;
     return &sceneParts.back();
 }
 
@@ -266,6 +296,27 @@ void RecordVertices(PartKind kind, const Vertex* points, int32_t count) {
     if (!blocked) {
         otherVertices.insert(otherVertices.end(), points, points + count);
     } else if (!(kind == PartKind::Segments ? segmentVertices : quadVertices).Append(points, n)) {
+        sceneIncomplete = true;
+        return;
+    }
+    part->count += n;
+}
+
+// A two-point polyline: one more vertex of the open chain when it begins where that ended, else
+// a new chain.
+void RecordSegment(const Vertex* points) {
+    if (sceneIncomplete) return;
+    if (IsChainStart(points[0]) || IsChainStart(points[1])) {
+        RecordVertices(PartKind::Segments, points, 2);
+        return;
+    }
+    ScenePart* part = PartFor(PartKind::Chain);
+    if (part == nullptr) return;
+    const bool continues = part->count > 0 && SameBits(*chainVertices.At(part->first + part->count - 1), points[1]);
+    const Vertex opened[3] = {ChainStart(), points[1], points[0]};
+    const Vertex* added = continues ? points : opened;
+    const std::size_t n = continues ? 1 : 3;
+    if (!chainVertices.Append(added, n)) {
         sceneIncomplete = true;
         return;
     }
@@ -342,11 +393,23 @@ bool Outside(const SeenBox& seen, const Vertex* v, int n) {
 // Vertices gathered for one glDrawArrays: a multiple of both 2 (segments) and 6 (two triangles).
 constexpr std::size_t DrawChunk = 6 * 4096;
 std::vector<Vertex> drawBuffer;
+// Vertices drawn between two waits for the driver, and drawn since the last wait.
+constexpr std::size_t FinishEvery = 4 * DrawChunk;
+std::size_t drawnSinceFinish = 0;
 
 void FlushDraw(GLenum mode) {
     if (drawBuffer.empty()) return;
     glVertexPointer(2, GL_FLOAT, sizeof(Vertex), drawBuffer.data());
     glDrawArrays(mode, 0, static_cast<GLsizei>(drawBuffer.size()));
+    // Mesa's software rasteriser keeps every triangle and segment it was given, binned by screen
+    // tile, until it has drawn them, and it takes further draws while it draws: about a hundred
+    // bytes a vertex, which for a million observations outweighs the whole scene. Waiting for it
+    // every few draws keeps what it holds to a few megabytes; the pixels are the same.
+    drawnSinceFinish += drawBuffer.size();
+    if (drawnSinceFinish >= FinishEvery) {
+        glFinish();
+        drawnSinceFinish = 0;
+    }
     drawBuffer.clear();
 }
 
@@ -357,6 +420,28 @@ void DrawSegments(const ScenePart& part, const SeenBox& seen) {
         drawBuffer.push_back(v[0]);
         drawBuffer.push_back(v[1]);
         if (drawBuffer.size() >= DrawChunk) FlushDraw(GL_LINES);
+    }
+    FlushDraw(GL_LINES);
+}
+
+void DrawChain(const ScenePart& part, const SeenBox& seen) {
+    bool open = false;
+    Vertex previous{};
+    for (std::size_t i = 0; i < part.count; ++i) {
+        const Vertex v = *chainVertices.At(part.first + i);
+        if (IsChainStart(v)) {
+            open = false;
+            continue;
+        }
+        if (open) {
+            const Vertex segment[2] = {v, previous};
+            if (!Outside(seen, segment, 2)) {
+                drawBuffer.insert(drawBuffer.end(), segment, segment + 2);
+                if (drawBuffer.size() >= DrawChunk) FlushDraw(GL_LINES);
+            }
+        }
+        previous = v;
+        open = true;
     }
     FlushDraw(GL_LINES);
 }
@@ -391,6 +476,7 @@ void DrawBatchedScene(const UnitRect& shown, const Viewport& viewport) {
         const Vertex* v = otherVertices.data() + part.first;
         switch (part.kind) {
         case PartKind::Segments: DrawSegments(part, seen); break;
+        case PartKind::Chain: DrawChain(part, seen); break;
         case PartKind::Quads: DrawQuads(part, seen); break;
         case PartKind::Strip:
         case PartKind::Polygon:
@@ -477,7 +563,11 @@ void DrawPolyline(const Vertex* points, int32_t count, const DrawStyle& style) {
     const float rgb[3] = {entry[0] * factor, entry[1] * factor, entry[2] * factor};
     SetColour(rgb);
     if (Recording()) {
-        RecordVertices(count == 2 ? PartKind::Segments : PartKind::Strip, points, count);
+        if (count == 2) {
+            RecordSegment(points);
+        } else {
+            RecordVertices(PartKind::Strip, points, count);
+        }
     } else {
         glBegin(GL_LINE_STRIP);
         EmitVertices(points, count);
@@ -566,6 +656,7 @@ void OpenSceneList() {
     glDeleteLists(SceneList, 1);
     sceneParts.clear();
     segmentVertices.Clear();
+    chainVertices.Clear();
     quadVertices.Clear();
     otherVertices.clear();
     sceneTexts.clear();
@@ -596,6 +687,14 @@ void CollectSceneGeometry(std::vector<Vertex>& segments, std::vector<Vertex>& tr
     for (const ScenePart& part : sceneParts) {
         if (part.kind == PartKind::Segments) {
             for (std::size_t i = 0; i < part.count; ++i) segments.push_back(*segmentVertices.At(part.first + i));
+        } else if (part.kind == PartKind::Chain) {
+            for (std::size_t i = 1; i < part.count; ++i) {
+                const Vertex v = *chainVertices.At(part.first + i);
+                const Vertex previous = *chainVertices.At(part.first + i - 1);
+                if (IsChainStart(v) || IsChainStart(previous)) continue;
+                segments.push_back(v);
+                segments.push_back(previous);
+            }
         } else if (part.kind == PartKind::Quads) {
             for (std::size_t i = 0; i + 3 < part.count; i += 4) {
                 const Vertex* q = quadVertices.At(part.first + i);
@@ -604,6 +703,12 @@ void CollectSceneGeometry(std::vector<Vertex>& segments, std::vector<Vertex>& tr
             }
         }
     }
+}
+
+std::size_t SceneStoreBytes() {
+    return segmentVertices.CapacityBytes() + quadVertices.CapacityBytes() + chainVertices.CapacityBytes() +
+           otherVertices.capacity() * sizeof(Vertex) +
+           sceneParts.capacity() * sizeof(ScenePart) + drawBuffer.capacity() * sizeof(Vertex) + kept.rgba.capacity();
 }
 
 void PaintScene(const UnitRect& shown, const Viewport& viewport, bool keep) {

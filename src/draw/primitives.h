@@ -41,6 +41,9 @@ void CloseSceneList();
 // Every segment of the batched scene (vertex pairs) and the triangles of its polygons, culled or
 // not: what a driver has to draw at least, for the benchmarks' floor.
 void CollectSceneGeometry(std::vector<Vertex>& segments, std::vector<Vertex>& triangles);
+// The bytes the batched scene holds on the heap (vertices, parts, draw buffer, kept picture), for the
+// memory report.
+std::size_t SceneStoreBytes();
 // Clears the buffer and draws the scene as seen through `shown` (the rectangle of the projection in
 // force) over `viewport`. With `keep` a batched scene's picture is kept for the next paint of it.
 void PaintScene(const UnitRect& shown, const Viewport& viewport, bool keep = true);

@@ -185,6 +185,7 @@ TEST(LineChannel, StdinIsTheExactNameOnly) {
     folder.Write("input", "from standard input\n");
     ASSERT_NE(std::freopen(folder.File("input").c_str(), "rb", stdin), nullptr);
     EXPECT_EQ(Open("STDIN"), 0);
+    EXPECT_EQ(ChannelFileBytes(), 0) << "the size of standard input is not known";
     EXPECT_EQ(ReadAll(), (std::vector<Read>{{"from standard input\n", 20, false}}));
     Close();
 
@@ -227,10 +228,15 @@ TEST(LineChannel, OpeningAnotherFileStartsItsOwnLines) {
     folder.Write("a", "a1\na2\n");
     folder.Write("b", "b1\n");
     ASSERT_EQ(Open(folder.File("a")), 0);
+    EXPECT_EQ(ChannelFileBytes(), 6);
     char text[ChannelBufferSize];
     int32_t length = 0;
     LineChannel(text, length, ChannelReadLine);
     EXPECT_STREQ(text, "a1\n");
+    ASSERT_EQ(Open(folder.File("b")), 0);
+    EXPECT_EQ(ChannelFileBytes(), 3) << "the size is the open file's";
+    EXPECT_EQ(Open(folder.File("missing")), 1);
+    EXPECT_EQ(ChannelFileBytes(), 0) << "no file, no size";
     ASSERT_EQ(Open(folder.File("b")), 0);
     EXPECT_EQ(ReadAll(), (std::vector<Read>{{"b1\n", 3, false}})) << "nothing read ahead from a is left";
     Close();

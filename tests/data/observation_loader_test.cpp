@@ -159,7 +159,8 @@ TEST(LoadObservations, TwoFilesGiveTheirSeriesAndSizeThePool) {
     EXPECT_EQ(state.visibleCount, 3);
     EXPECT_EQ(state.visibleFirst, 0);
     EXPECT_EQ(PoolCapacity(ObservationColumns), 37);
-    EXPECT_EQ(PoolCapacity(VertexScratch), 2 * 7 + 6 + 32) << "one request for 2 x 7 + 6 vertices";
+    EXPECT_EQ(PoolCapacity(VertexScratch), 3 + 32)
+        << "one request for the composition's three vertices, whatever the observations";
     PoolIndex second = 0;
     EXPECT_EQ(RequestArray(1, ObservationColumns, second), state.timeBase);
     EXPECT_EQ(second, state.magnitudeBase);

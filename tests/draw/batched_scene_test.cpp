@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -186,6 +188,67 @@ TEST_F(BatchedSceneTest, DrawsWhatTheLiteralListDrawsAndJournalsTheSame) {
     // What the list leaves set, the paint leaves set: the overlay is drawn in that state.
     EXPECT_EQ(glrec::Current().lineWidth, 1.0f);
     EXPECT_FALSE(glrec::Current().stippleEnabled);
+}
+
+// Series as the composition draws them, each segment from an observation back to the one before:
+// runs that follow each other, runs broken by a diamond, a run that changes colour, a segment that
+// goes back over the last, and one whose point has the bits of the NaN that marks a chain. Every segment
+// reaches GL as given, in the literal list's colours.
+TEST_F(BatchedSceneTest, SegmentsThatJoinDrawTheSegmentsGiven) {
+    float mark = 0;
+    const uint32_t markBits = 0x7FC5A5A5u;
+    std::memcpy(&mark, &markBits, sizeof mark);
+    const std::vector<std::vector<Vertex>> runs = {
+        {{10, 10}, {20, 30}, {30, 10}, {40, 50}},
+        {{100, 100}, {110, 90}},
+        {{110, 90}, {120, 95}, {110, 90}},
+        {{300, 300}, {mark, mark}, {320, 300}, {330, 310}},
+    };
+    auto compose = [&] {
+        int colour = 5;
+        for (const std::vector<Vertex>& run : runs) {
+            const Vertex start[] = {{run[0].x + 8, run[0].y}, {run[0].x, run[0].y + 8}, {run[0].x - 8, run[0].y},
+                                    {run[0].x, run[0].y - 8}};
+            FillPolygon(start, 4, Style(colour));
+            for (std::size_t i = 1; i < run.size(); ++i) {
+                const Vertex segment[] = {run[i], run[i - 1]};
+                DrawPolyline(segment, 2, Style(colour));
+            }
+            colour += run.size() == 3 ? 1 : 0;
+        }
+    };
+    auto segmentBits = [](const std::vector<glrec::Primitive>& primitives) {
+        std::vector<std::vector<uint32_t>> segments;
+        for (const glrec::Primitive& p : primitives) {
+            if (p.mode != GL_LINES && p.mode != GL_LINE_STRIP) continue;
+            for (std::size_t i = 0; i + 1 < p.vertices.size(); i += 2) {
+                std::vector<uint32_t> bits(4);
+                std::memcpy(bits.data(), p.vertices[i].data(), 8);
+                std::memcpy(bits.data() + 2, p.vertices[i + 1].data(), 8);
+                segments.push_back(bits);
+            }
+        }
+        std::sort(segments.begin(), segments.end());
+        return segments;
+    };
+    OpenSceneList();
+    compose();
+    CloseSceneList();
+    const std::vector<glrec::Primitive> literal = glrec::List(SceneList).primitives;
+
+    batchScene = true;
+    OpenSceneList();
+    compose();
+    CloseSceneList();
+    const glrec::ListRecord& painted = Paint(Whole, Window);
+    EXPECT_EQ(segmentBits(painted.primitives), segmentBits(literal));
+    EXPECT_EQ(segmentBits(literal).size(), 9u);
+    std::vector<Atom> drawn = Atoms(painted.primitives);
+    std::vector<Atom> given = Atoms(literal);
+    auto hasMark = [](const Atom& a) { return std::any_of(a.vertices.begin(), a.vertices.end(), [](const auto& v) { return std::isnan(v[0]); }); };
+    drawn.erase(std::remove_if(drawn.begin(), drawn.end(), hasMark), drawn.end());
+    given.erase(std::remove_if(given.begin(), given.end(), hasMark), given.end());
+    EXPECT_EQ(Runs(drawn), Runs(given)) << "each segment and diamond in its colour and state";
 }
 
 struct CullCase {
