@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "fuzz/fuzz_support.h"
+#include "support/program_reset.h"
 
 namespace glcheck {
 namespace {
@@ -414,3 +415,5 @@ const GLubyte* APIENTRY glGetString(GLenum name) {
 }
 
 }  // extern "C"
+
+void ResetStandInGl() { glcheck::Current() = glcheck::Context{}; }

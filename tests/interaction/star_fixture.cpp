@@ -40,25 +40,8 @@ std::vector<Observation> EvenSeries(double firstTime, double step, int count) {
     return series;
 }
 
-void ResetProgram() {
-    plotState = PlotState{};
-    ResetPoolForTests();
-    journalLength = 0;
-    sceneJournalLength = 0;
-    journalBase = 0;
-    firstSize = 1;
-    referenceWidth = referenceHeight = 0;
-    clientWidth = clientHeight = 0;
-    unitsPerPixelX = unitsPerPixelY = 0.0;
-    buttonState = 0;
-    gesturePoints[0] = gesturePoints[1] = GesturePoint{0.0, 0.0};
-    RestoreUsualTitle();  // a status left by an earlier test
-    glrec::Reset();
-    ResetPlatformRecord();
-}
-
 void StarTest::SetUp() {
-    ResetProgram();
+    ResetProgramForTests();
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     // The process number too: the same test runs at the same time in other builds (the Linux and
     // the sanitizer builds test side by side), and each must have a folder of its own.

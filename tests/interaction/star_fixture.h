@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "plot/plot_state.h"
+#include "support/program_reset.h"
 
 struct Observation {
     double time;       // stored time, days since 31/12/1899
@@ -44,10 +45,6 @@ protected:
     std::filesystem::path folder;
     std::string band = "V";
 };
-
-// Clears the whole program state: the plot state, the pool, the journal, the window module's
-// sizes, the gesture state, the recording GL and the platform double.
-void ResetProgram();
 
 // The scene mapping of the current layout (axis 0 time, 1 magnitude), without mirroring.
 double DataToScene(int axis, double value);

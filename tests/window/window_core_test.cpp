@@ -17,6 +17,7 @@
 #include "startup/command_line.h"
 #include "support/gl_recorder.h"
 #include "support/platform_double.h"
+#include "support/program_reset.h"
 #include "window/view.h"
 #include "window/window_core.h"
 
@@ -34,15 +35,7 @@ void WriteStar(const fs::path& folder) {
 class WindowCore : public ::testing::Test {
 protected:
     void SetUp() override {
-        plotState = PlotState{};
-        ResetPoolForTests();
-        std::snprintf(titleText, sizeof titleText, "%s", "Quillstar88");
-        firstSize = 1;
-        referenceWidth = referenceHeight = clientWidth = clientHeight = 0;
-        unitsPerPixelX = unitsPerPixelY = 0.0;
-        journalLength = sceneJournalLength = 0;
-        glrec::Reset();
-        ResetPlatformRecord();
+        ResetProgramForTests();
         folder_ = fs::temp_directory_path() / ("lumicurve-window-" + std::to_string(getpid()));
         fs::create_directories(folder_);
         WriteStar(folder_);
