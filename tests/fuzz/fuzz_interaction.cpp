@@ -144,11 +144,11 @@ void Apply(uint8_t op, uint8_t a, uint8_t b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     Restore(Star(data[0] & 1));
-    RequirePlotInvariants(plotState);
+    RequirePlotInvariants();
     int events = 0;
     for (std::size_t i = 1; i + 2 < size && events < MaxEvents; i += 3, ++events) {
         Apply(data[i], data[i + 1], data[i + 2]);
-        RequirePlotInvariants(plotState);
+        RequirePlotInvariants();
         Require(journalLength <= sceneJournalLength + 2, "the overlay journals at most the readout's square and one cross");
         Require(glcheck::AtRest(), "GL is at rest between messages");
     }

@@ -16,6 +16,7 @@
 #include "startup/command_line.h"
 #include "support/gl_recorder.h"
 #include "support/platform_double.h"
+#include "support/plot_rules.h"
 #include "window/status_title.h"
 #include "window/view.h"
 #include "window/window_core.h"
@@ -104,19 +105,5 @@ double SceneToData(int axis, double scene) { return PlotUnitsToData(plotState, a
 double DataPerPlotUnit(int axis) { return 1.0 / std::fabs(plotState.axisScale[axis]); }
 
 void ExpectPlotStateInvariants(const char* context) {
-    const PlotState& s = plotState;
-    EXPECT_GE(s.visibleFirst, 0) << context;
-    EXPECT_LE(static_cast<int64_t>(s.visibleFirst) + s.visibleCount, s.pointCount) << context;
-    EXPECT_GE(s.visibleCount, 0) << context;
-    EXPECT_GE(s.stepLevel, -5) << context;
-    EXPECT_LE(s.stepLevel, 5) << context;
-    EXPECT_GE(s.rangeMode, 0) << context;
-    EXPECT_LE(s.rangeMode, 3) << context;
-    EXPECT_GE(s.animationState, 0) << context;
-    EXPECT_LE(s.animationState, 2) << context;
-    EXPECT_TRUE(s.shiftSelect == 0 || s.shiftSelect == 1) << context;
-    EXPECT_TRUE(s.panIdle == 0 || s.panIdle == 1) << context;
-    EXPECT_TRUE(s.cornerPending == 0 || s.cornerPending == 1) << context;
-    EXPECT_TRUE(s.magnitudeDown == 0 || s.magnitudeDown == 1) << context;
-    EXPECT_GE(journalLength, 0) << context;
+    EXPECT_EQ(BrokenPlotRules(), std::vector<std::string>{}) << context;
 }
