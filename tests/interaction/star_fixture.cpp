@@ -5,8 +5,6 @@
 #include <cstring>
 #include <fstream>
 
-#include <unistd.h>
-
 #include "data/array_pool.h"
 #include "data/observation_loader.h"
 #include "draw/primitives.h"
@@ -43,22 +41,11 @@ std::vector<Observation> EvenSeries(double firstTime, double step, int count) {
 
 void StarTest::SetUp() {
     ResetProgramForTests();
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    // The process number too: the same test runs at the same time in other builds (the Linux and
-    // the sanitizer builds test side by side), and each must have a folder of its own.
-    std::string name = std::string("lumicurve_") + info->test_suite_name() + "_" + info->name() + "_" +
-                       std::to_string(getpid());
-    for (char& c : name)
-        if (c == '/') c = '_';
-    folder = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    scratch.emplace();
+    folder = scratch->path();
 }
 
-void StarTest::TearDown() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-}
+void StarTest::TearDown() { scratch.reset(); }
 
 void StarTest::WriteFile(int n, const std::vector<std::string>& lines) {
     std::ofstream file(folder / ("star_" + std::to_string(n)), std::ios::binary);

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "plot/plot_state.h"
 #include "support/program_reset.h"
+#include "support/scratch_folder.h"
 
 struct Observation {
     double time;       // stored time, days since 31/12/1899
@@ -42,7 +44,8 @@ protected:
     const double* Times() const;
     const double* Magnitudes() const;
 
-    std::filesystem::path folder;
+    std::optional<ScratchFolder> scratch;  // made by SetUp, removed by TearDown
+    std::filesystem::path folder;          // its path
     std::string band = "V";
 };
 

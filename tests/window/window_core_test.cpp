@@ -3,8 +3,6 @@
 // paint.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +16,7 @@
 #include "support/gl_recorder.h"
 #include "support/platform_double.h"
 #include "support/program_reset.h"
+#include "support/scratch_folder.h"
 #include "window/view.h"
 #include "window/window_core.h"
 
@@ -36,20 +35,17 @@ class WindowCore : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetProgramForTests();
-        folder_ = fs::temp_directory_path() / ("lumicurve-window-" + std::to_string(getpid()));
-        fs::create_directories(folder_);
-        WriteStar(folder_);
+        WriteStar(scratch_.path());
         fs::path back = fs::current_path();
-        fs::current_path(folder_);
+        fs::current_path(scratch_.path());
         char commandLine[] = "Filter=V Star";
         StartProgram(commandLine);
         fs::current_path(back);
         HandleCreate();
         ResetPlatformRecord();
     }
-    void TearDown() override { fs::remove_all(folder_); }
 
-    fs::path folder_;
+    ScratchFolder scratch_;
 };
 
 TEST_F(WindowCore, StartProgramLoadsTheStarBeforeAnyWindow) {
