@@ -26,6 +26,7 @@
 #include "plot/plot_state.h"
 #include "plot/scene_rebuild.h"
 #include "support/platform_double.h"
+#include "support/program_reset.h"
 #include "window/view.h"
 #include "window/window_core.h"
 
@@ -58,8 +59,7 @@ bool OpenGl() {
 
 // A fresh state with the loader's defaults and the window at its first size.
 void StartState(PlotState& state) {
-    ResetPoolForTests();
-    journalLength = sceneJournalLength = 0;
+    ResetProgramForTests();
     BuildFontAndPalette();
     state = PlotState{};
     state.joinGap[0] = 0.04;

@@ -729,3 +729,26 @@ void PaintScene(const UnitRect& shown, const Viewport& viewport, bool keep) {
         kept.valid = false;
     }
 }
+
+void ResetPrimitivesForTests() {
+    journalLength = 0;
+    sceneJournalLength = 0;
+    journalBase = 0;
+    skipRepeatedStateCalls = true;
+    batchScene = false;
+    sceneIncomplete = false;
+    sceneGeneration = 0;
+    known = KnownState{};
+    sceneListOpen = false;
+    stateChanged = false;
+    sceneParts.clear();
+    segmentVertices.Clear();
+    quadVertices.Clear();
+    otherVertices.clear();
+    sceneTexts.clear();
+    sceneEndState = KnownState{};
+    groupSegments = -1;
+    groupQuads = -1;
+    drawBuffer.clear();
+    kept = KeptPicture{};
+}

@@ -47,3 +47,7 @@ std::size_t SceneStoreBytes();
 // Clears the buffer and draws the scene as seen through `shown` (the rectangle of the projection in
 // force) over `viewport`. With `keep` a batched scene's picture is kept for the next paint of it.
 void PaintScene(const UnitRect& shown, const Viewport& viewport, bool keep = true);
+
+// Back to the state of a process that has drawn nothing: the journal counters, the switches at
+// their defaults, no scene and no kept picture. Tests only; GL objects are left to the GL in use.
+void ResetPrimitivesForTests();

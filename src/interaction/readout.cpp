@@ -145,3 +145,10 @@ void RefreshReadout(PlotState& state, bool retitle) {
 }
 
 ObservationHit MarkedObservation() { return marked; }
+
+void ResetReadoutForTests() {
+    held = false;
+    pointerX = 0;
+    pointerY = 0;
+    marked = ObservationHit{0, 0};
+}

@@ -48,3 +48,6 @@ void TrackReadout(PlotState& state, bool held, unsigned pixelX, unsigned pixelY)
 void RefreshReadout(PlotState& state, bool retitle);
 // The observation the overlay marks; series 0 while the button is not held or none is in the window.
 ObservationHit MarkedObservation();
+
+// No button held and no observation marked, as at start-up. Tests only.
+void ResetReadoutForTests();

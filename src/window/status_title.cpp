@@ -19,3 +19,5 @@ void RestoreUsualTitle() {
     statusShown = false;
     ShowTitle(titleText);
 }
+
+void ResetStatusTitleForTests() { statusShown = false; }

@@ -5,3 +5,6 @@
 void ShowStatusTitle(const char* text);
 // Puts titleText back when a status is shown; does nothing otherwise.
 void RestoreUsualTitle();
+
+// No status shown, as at start-up; the title itself is the platform's. Tests only.
+void ResetStatusTitleForTests();

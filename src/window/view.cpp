@@ -70,3 +70,12 @@ void SizeView(PlotState& state, int width, int height) {
 }
 
 void PaintShownScene(bool keepPicture) { PaintScene(shownProjection, shownViewport, keepPicture); }
+
+void ResetViewForTests() {
+    firstSize = 1;
+    referenceWidth = referenceHeight = 0;
+    clientWidth = clientHeight = 0;
+    unitsPerPixelX = unitsPerPixelY = 0.0;
+    shownProjection = UnitRect{};
+    shownViewport = Viewport{};
+}

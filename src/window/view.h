@@ -32,3 +32,6 @@ void PaintShownScene(bool keepPicture);
 // The observation columns and vertex scratch of the load before are given back first. Defined
 // beside StartProgram in the window core, which keeps the start-up's command line.
 void ReloadStar();
+
+// The sizes, factors and the projection shown as at start-up. Tests only.
+void ResetViewForTests();

@@ -106,3 +106,9 @@ void DrawFrame() {
     journalLength = sceneJournalLength;
     DrawOverlay(plotState);
 }
+
+void ResetWindowCoreForTests() {
+    startCommandLine.clear();
+    startTitle.clear();
+    starFilePrefix.clear();
+}

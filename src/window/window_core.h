@@ -16,3 +16,6 @@ void HandleSize(bool minimised, int width, int height);
 void PaintWindow();
 // Draws the frame a paint shows into the back buffer, without presenting it.
 void DrawFrame();
+
+// Forgets what the start-up was given (F5 reads nothing before the next StartProgram). Tests only.
+void ResetWindowCoreForTests();

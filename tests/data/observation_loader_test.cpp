@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,39 +13,15 @@
 #include "data/array_pool.h"
 #include "data/observation_loader.h"
 #include "plot/plot_state.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the system's temporary folder, removed with everything in it at the end.
-class TempFolder {
+// A scratch folder with the star files' naming.
+class TempFolder : public ScratchFolder {
 public:
-    TempFolder() {
-        std::random_device seed;
-        std::mt19937_64 random(seed());
-        path_ = fs::temp_directory_path() / ("lumicurve-test-" + std::to_string(random()));
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const fs::path& path() const { return path_; }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-    // Writes `bytes` unchanged (binary), so that line ends are exactly the ones given.
-    void Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream out(path_ / name, std::ios::binary);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-
     // The file prefix of star `star` in this folder: its files are <star>_1, <star>_2 and so on.
     std::string Prefix(const std::string& star) const { return File(star) + "_"; }
-
-private:
-    fs::path path_;
 };
 
 inline std::string ReadWholeFile(const std::string& path) {

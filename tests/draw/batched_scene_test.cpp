@@ -18,6 +18,7 @@
 #include "draw/font_palette.h"
 #include "draw/primitives.h"
 #include "support/gl_recorder.h"
+#include "support/program_reset.h"
 
 namespace {
 
@@ -97,13 +98,8 @@ std::vector<std::vector<Atom>> Runs(const std::vector<Atom>& atoms) {
 class BatchedSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetPoolForTests();
-        glrec::Reset();
+        ResetProgramForTests();
         BuildFontAndPalette();
-        journalLength = sceneJournalLength = 0;
-        journalBase = 0;
-        skipRepeatedStateCalls = true;
-        batchScene = false;
     }
     void TearDown() override { batchScene = false; }
 

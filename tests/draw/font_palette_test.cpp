@@ -2,6 +2,7 @@
 #include "draw/font_palette.h"
 
 #include "support/gl_recorder.h"
+#include "support/program_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ using Points = std::vector<std::array<float, 2>>;
 class FontTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        glrec::Reset();
+        ResetProgramForTests();
         BuildFontAndPalette();
     }
 

@@ -1,5 +1,6 @@
 // The recording GL itself: the rendering tests of every subsystem stand on what it reports.
 #include "support/gl_recorder.h"
+#include "support/program_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ namespace {
 
 class RecorderTest : public ::testing::Test {
 protected:
-    void SetUp() override { glrec::Reset(); }
+    void SetUp() override { ResetProgramForTests(); }
 };
 
 TEST_F(RecorderTest, FlattenAppliesNestedListsAndTheMatrixStack) {

@@ -4,6 +4,7 @@
 
 #include "draw/font_palette.h"
 #include "support/gl_recorder.h"
+#include "support/program_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +25,8 @@ const Vertex Line[] = {{100, 200}, {300, 400}, {500, 200}};
 class PrimitivesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetPoolForTests();
-        glrec::Reset();
+        ResetProgramForTests();
         BuildFontAndPalette();
-        journalLength = sceneJournalLength = 0;
-        journalBase = 0;
-        skipRepeatedStateCalls = true;
     }
     void TearDown() override { skipRepeatedStateCalls = true; }
 

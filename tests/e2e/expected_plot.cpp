@@ -14,6 +14,7 @@
 #include "startup/command_line.h"
 #include "support/gl_recorder.h"
 #include "support/platform_double.h"
+#include "support/program_reset.h"
 #include "window/view.h"
 #include "window/window_core.h"
 
@@ -153,12 +154,7 @@ std::vector<int> MagnitudeGridRows() {
 }  // namespace
 
 void LoadStar(const std::string& folder, const std::string& commandLine) {
-    plotState = PlotState{};
-    ResetPoolForTests();
-    std::snprintf(titleText, sizeof titleText, "%s", "Quillstar88");
-    firstSize = 1;
-    glrec::Reset();
-    ResetPlatformRecord();
+    ResetProgramForTests();
     char cwd[4096];
     if (getcwd(cwd, sizeof cwd) == nullptr) cwd[0] = '\0';
     if (chdir(folder.c_str()) != 0) return;

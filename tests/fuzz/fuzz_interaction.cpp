@@ -20,6 +20,7 @@
 #include "interaction/input_messages.h"
 #include "interaction/interaction_events.h"
 #include "support/platform_double.h"
+#include "support/program_reset.h"
 #include "window/view.h"
 #include "window/window_core.h"
 
@@ -33,6 +34,7 @@ const char Keys[] = "+-BCHKRSZbchkrsz";
 struct StartedStar {
     PlotState state;
     std::vector<double> times, magnitudes;  // every series, as loaded
+    int32_t vertexCapacity;                 // the vertex scratch the load asked for
     int32_t journalLength, sceneJournalLength;
     int firstSize;
     int32_t referenceWidth, referenceHeight, clientWidth, clientHeight;
@@ -54,17 +56,11 @@ const std::string& StarPrefix() {
 
 // A start-up as the program makes it: load, create, first size.
 StartedStar Start(bool emptyFirstSeries) {
-    plotState = PlotState{};
+    ResetProgramForTests();
     std::snprintf(plotState.filePrefix, sizeof plotState.filePrefix, "%s", StarPrefix().c_str());
     // No "Z" observation exists in the first file, so Filter=Z leaves the first series empty.
     std::strcpy(plotState.bandName, emptyFirstSeries ? "Z" : "");
     Require(LoadObservations(plotState) == 1, "the star's files open");
-    firstSize = 1;
-    referenceWidth = referenceHeight = clientWidth = clientHeight = 0;
-    unitsPerPixelX = unitsPerPixelY = 0.0;
-    journalLength = sceneJournalLength = 0;
-    buttonState = 0;
-    gesturePoints[0] = gesturePoints[1] = GesturePoint{0.0, 0.0};
     HandleCreate();
     HandleSize(false, 796, 558);
     Require(glcheck::AtRest(), "GL is at rest after the start-up");
@@ -76,19 +72,22 @@ StartedStar Start(bool emptyFirstSeries) {
     return StartedStar{plotState,
                        std::vector<double>(times, times + stored),
                        std::vector<double>(magnitudes, magnitudes + stored),
+                       static_cast<int32_t>(PoolCapacity(VertexScratch)),
                        journalLength, sceneJournalLength, firstSize,
                        referenceWidth, referenceHeight, clientWidth, clientHeight,
                        unitsPerPixelX, unitsPerPixelY, buttonState,
                        {gesturePoints[0], gesturePoints[1]}, glcheck::Current()};
 }
 
-// Later start-ups and inputs may have moved the pool's blocks (a kind only grows), so the indices
-// are taken from the pool as it is now and the observations are written back into it.
+// The other start-up (which begins from an empty pool) and later inputs may have moved the pool's
+// blocks or left them smaller, so the indices are taken from the pool as it is now, with room for
+// this star's observations and vertices, and the observations are written back into it.
 void Restore(const StartedStar& s) {
     plotState = s.state;
     PoolIndex unusedColumn = 0;
-    plotState.timeBase = RequestArray(0, ObservationColumns, plotState.magnitudeBase);
-    plotState.vertexBase = RequestArray(0, VertexScratch, unusedColumn);
+    plotState.timeBase =
+        RequestArray(static_cast<int32_t>(s.times.size()), ObservationColumns, plotState.magnitudeBase);
+    plotState.vertexBase = RequestArray(s.vertexCapacity, VertexScratch, unusedColumn);
     journalBase = RequestArray(0, PrimitiveJournal, unusedColumn);
     std::memcpy(PoolDouble(plotState.timeBase), s.times.data(), s.times.size() * sizeof(double));
     std::memcpy(PoolDouble(plotState.magnitudeBase), s.magnitudes.data(), s.magnitudes.size() * sizeof(double));
@@ -145,11 +144,11 @@ void Apply(uint8_t op, uint8_t a, uint8_t b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     Restore(Star(data[0] & 1));
-    RequirePlotInvariants(plotState);
+    RequirePlotInvariants();
     int events = 0;
     for (std::size_t i = 1; i + 2 < size && events < MaxEvents; i += 3, ++events) {
         Apply(data[i], data[i + 1], data[i + 2]);
-        RequirePlotInvariants(plotState);
+        RequirePlotInvariants();
         Require(journalLength <= sceneJournalLength + 2, "the overlay journals at most the readout's square and one cross");
         Require(glcheck::AtRest(), "GL is at rest between messages");
     }

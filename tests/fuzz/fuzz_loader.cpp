@@ -9,6 +9,7 @@
 #include "data/observation_loader.h"
 #include "fuzz/fuzz_support.h"
 #include "startup/command_line.h"
+#include "support/program_reset.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string prefix = ScratchFolder() + "/s_";
     int files = WriteStar(prefix, reinterpret_cast<const char*>(data) + 1, size - 1);
 
-    plotState = PlotState{};
+    ResetProgramForTests();
     std::snprintf(plotState.filePrefix, sizeof plotState.filePrefix, "%s", prefix.c_str());
     ChooseBand(plotState, data[0]);
     int32_t result = LoadObservations(plotState);

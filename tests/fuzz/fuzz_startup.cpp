@@ -7,6 +7,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "startup/command_line.h"
+#include "support/program_reset.h"
 #include "window/window_core.h"
 
 namespace {
@@ -44,8 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     EnterStarFolder();
     std::string commandLine(reinterpret_cast<const char*>(data), size);
     commandLine = commandLine.c_str();  // the platform hands over a C string
-    plotState = PlotState{};
-    std::strcpy(titleText, "Quillstar88");
+    ResetProgramForTests();
 
     StartProgram(commandLine.data());
 

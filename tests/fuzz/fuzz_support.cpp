@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "data/array_pool.h"
+#include "support/plot_rules.h"
 
 const std::string& ScratchFolder() {
     static const std::string folder = [] {
@@ -29,42 +30,9 @@ void Broken(const char* rule) {
     std::abort();
 }
 
-namespace {
-
-bool Finite(const UnitRect& r) {
-    return std::isfinite(r.left) && std::isfinite(r.right) && std::isfinite(r.bottom) && std::isfinite(r.top);
-}
-
-bool Terminated(const char* text, std::size_t size) { return std::memchr(text, '\0', size) != nullptr; }
-
-}  // namespace
-
-void RequirePlotInvariants(const PlotState& s) {
-    Require(s.visibleFirst >= 0, "0 <= visibleFirst");
-    Require(s.visibleCount >= 0, "0 <= visibleCount");
-    Require(static_cast<int64_t>(s.visibleFirst) + s.visibleCount <= s.pointCount, "visibleFirst + visibleCount <= pointCount");
-    Require(s.stepLevel >= -5 && s.stepLevel <= 5, "stepLevel within -5..5");
-    Require(s.rangeMode >= 0 && s.rangeMode <= 3, "rangeMode 0..3");
-    Require(s.animationState >= 0 && s.animationState <= 2, "animationState 0..2");
-    Require(s.shiftSelect == 0 || s.shiftSelect == 1, "shiftSelect 0 or 1");
-    Require(s.panIdle == 0 || s.panIdle == 1, "panIdle 0 or 1");
-    Require(s.cornerPending == 0 || s.cornerPending == 1, "cornerPending 0 or 1");
-    Require(s.magnitudeDown == 0 || s.magnitudeDown == 1, "magnitudeDown 0 or 1");
-    Require(s.curveColour >= 4 && s.curveColour <= 36, "curveColour a palette index");
-    Require(Finite(s.dataRange), "dataRange finite");
-    Require(Finite(s.projection), "projection finite");
-    Require(Finite(s.unitWindow), "unitWindow finite");
-    for (int axis = 0; axis < 2; ++axis) {
-        Require(std::isfinite(s.axisScale[axis]) && std::isfinite(s.axisOrigin[axis]), "axis mapping finite");
-        Require(std::isfinite(s.tickStep[axis]) && std::isfinite(s.tickSpacing[axis]), "tick steps finite");
-        Require(std::isfinite(s.joinGap[axis]) && s.joinGap[axis] > 0, "join gaps finite and positive");
-    }
-    Require(std::isfinite(s.targetTimeMin) && std::isfinite(s.targetTimeMax), "target window finite");
-    Require(std::isfinite(s.targetMagMin) && std::isfinite(s.targetMagMax), "target magnitudes finite");
-    Require(std::isfinite(s.animationStep) && std::isfinite(s.animationHalfWidth), "animation numbers finite");
-    Require(Terminated(s.labelText, sizeof s.labelText), "labelText terminated");
-    Require(Terminated(s.bandName, sizeof s.bandName), "bandName terminated");
-    Require(Terminated(s.filePrefix, sizeof s.filePrefix), "filePrefix terminated");
+void RequirePlotInvariants() {
+    const std::vector<std::string> broken = BrokenPlotRules();
+    if (!broken.empty()) Broken(broken.front().c_str());
 }
 
 void RequireFiniteObservations(const PlotState& s) {

@@ -16,7 +16,7 @@ inline void Require(bool holds, const char* rule) {
     if (!holds) Broken(rule);
 }
 
-// The rules every writer of the plot state keeps, and every computed number finite.
-void RequirePlotInvariants(const PlotState& state);
+// Stops on the first of the plot rules (support/plot_rules.h) that does not hold.
+void RequirePlotInvariants();
 // Every stored time and magnitude finite, the series bounds in order.
 void RequireFiniteObservations(const PlotState& state);

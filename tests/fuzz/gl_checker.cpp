@@ -4,9 +4,12 @@
 #include "fuzz/gl_checker.h"
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 #include <cstring>
 
 #include "fuzz/fuzz_support.h"
+#include "support/program_reset.h"
 
 namespace glcheck {
 namespace {
@@ -115,6 +118,10 @@ void SetCapability(GLenum cap, bool on, const char* misuse) {
 
 Context& Current() { return context; }
 
+void RequireFinite(std::initializer_list<double> numbers, const char* rule) {
+    for (double n : numbers) Require(std::isfinite(n), rule);
+}
+
 bool AtRest() {
     const Machine& m = context.live;
     return !m.inBegin && context.compiling == 0 && m.depth[0] == 1 && m.depth[1] == 1 && m.depth[2] == 1;
@@ -217,9 +224,18 @@ void APIENTRY glEnd(void) {
 }
 
 void APIENTRY glVertex2i(GLint, GLint) { glcheck::Vertex("glVertex2i outside glBegin and glEnd"); }
-void APIENTRY glVertex2f(GLfloat, GLfloat) { glcheck::Vertex("glVertex2f outside glBegin and glEnd"); }
-void APIENTRY glVertex2d(GLdouble, GLdouble) { glcheck::Vertex("glVertex2d outside glBegin and glEnd"); }
-void APIENTRY glVertex2fv(const GLfloat*) { glcheck::Vertex("glVertex2fv outside glBegin and glEnd"); }
+void APIENTRY glVertex2f(GLfloat x, GLfloat y) {
+    glcheck::RequireFinite({x, y}, "scene vertices finite");
+    glcheck::Vertex("glVertex2f outside glBegin and glEnd");
+}
+void APIENTRY glVertex2d(GLdouble x, GLdouble y) {
+    glcheck::RequireFinite({x, y}, "scene vertices finite");
+    glcheck::Vertex("glVertex2d outside glBegin and glEnd");
+}
+void APIENTRY glVertex2fv(const GLfloat* v) {
+    glcheck::RequireFinite({v[0], v[1]}, "scene vertices finite");
+    glcheck::Vertex("glVertex2fv outside glBegin and glEnd");
+}
 void APIENTRY glColor3f(GLfloat r, GLfloat g, GLfloat b) { glcheck::Colour(r, g, b); }
 void APIENTRY glColor3fv(const GLfloat* v) { glcheck::Colour(v[0], v[1], v[2]); }
 void APIENTRY glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat) { glcheck::Colour(r, g, b); }
@@ -258,8 +274,14 @@ void APIENTRY glPopMatrix(void) {
     });
 }
 
-void APIENTRY glTranslatef(GLfloat, GLfloat, GLfloat) { glcheck::StateCall("glTranslatef between glBegin and glEnd"); }
-void APIENTRY glScalef(GLfloat, GLfloat, GLfloat) { glcheck::StateCall("glScalef between glBegin and glEnd"); }
+void APIENTRY glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
+    glcheck::RequireFinite({x, y, z}, "scene text placement finite");
+    glcheck::StateCall("glTranslatef between glBegin and glEnd");
+}
+void APIENTRY glScalef(GLfloat x, GLfloat y, GLfloat z) {
+    glcheck::RequireFinite({x, y, z}, "scene text placement finite");
+    glcheck::StateCall("glScalef between glBegin and glEnd");
+}
 void APIENTRY glLoadIdentity(void) { glcheck::StateCall("glLoadIdentity between glBegin and glEnd"); }
 void APIENTRY glDrawBuffer(GLenum mode) {
     glcheck::Submit([mode](Machine& m, bool live) {
@@ -276,6 +298,7 @@ void APIENTRY glMatrixMode(GLenum mode) {
 }
 
 void APIENTRY glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear, GLdouble zFar) {
+    glcheck::RequireFinite({left, right, bottom, top, zNear, zFar}, "glOrtho finite");
     if (left == right || bottom == top || zNear == zFar) Broken("glOrtho of an empty box");
     glcheck::StateCall("glOrtho between glBegin and glEnd");
 }
@@ -414,3 +437,9 @@ const GLubyte* APIENTRY glGetString(GLenum name) {
 }
 
 }  // extern "C"
+
+void ResetStandInGl() { glcheck::Current() = glcheck::Context{}; }
+
+// The checking GL keeps no record to read afterwards: it stops on a non-finite vertex, text
+// placement or projection at the call itself (glcheck::RequireFinite).
+void AddBrokenSceneRules(std::vector<std::string>&) {}

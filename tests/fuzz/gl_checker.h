@@ -10,6 +10,8 @@
 // refused, as the checker could not tell what it does when called.
 #pragma once
 
+#include <initializer_list>
+
 #include <cstdint>
 #include <vector>
 
@@ -58,5 +60,7 @@ struct Context {
 Context& Current();
 // True between messages: no glBegin open, no list being compiled, both matrix stacks at depth 1.
 bool AtRest();
+// Stops on `rule` unless every number is finite.
+void RequireFinite(std::initializer_list<double> numbers, const char* rule);
 
 }  // namespace glcheck

@@ -86,31 +86,6 @@ void DragToMiddle(double time, double magnitude) {
 
 // --- what must hold after every step -------------------------------------------------------------
 
-bool Finite(const UnitRect& r) {
-    return std::isfinite(r.left) && std::isfinite(r.right) && std::isfinite(r.bottom) && std::isfinite(r.top);
-}
-
-std::string Describe(const UnitRect& r) {
-    std::ostringstream text;
-    text << "(" << r.left << ", " << r.right << ", " << r.bottom << ", " << r.top << ")";
-    return text.str();
-}
-
-bool FiniteVertices(const std::vector<glrec::Primitive>& primitives) {
-    for (const glrec::Primitive& p : primitives)
-        for (const std::array<float, 2>& v : p.vertices)
-            if (!std::isfinite(v[0]) || !std::isfinite(v[1])) return false;
-    return true;
-}
-
-bool FiniteTextPlacement(const glrec::ListRecord& record) {
-    for (const glrec::TextCall& t : record.texts)
-        if (!std::isfinite(t.translate[0]) || !std::isfinite(t.translate[1]) || !std::isfinite(t.scale[0]) ||
-            !std::isfinite(t.scale[1]))
-            return false;
-    return true;
-}
-
 bool IsVerticalLine(const glrec::Primitive& p) {
     return p.vertices.size() == 2 && p.vertices[0][0] == p.vertices[1][0] && p.vertices[0][1] != p.vertices[1][1];
 }
@@ -144,34 +119,8 @@ std::size_t DateLabelCount() {
 }
 
 void ExpectSoundView(const std::string& context) {
+    // The plot rules, the scene's finite vertices among them; then the layout's bounds.
     ExpectPlotStateInvariants(context.c_str());
-    const PlotState& s = plotState;
-    EXPECT_TRUE(Finite(s.dataRange)) << context << ": dataRange " << Describe(s.dataRange);
-    EXPECT_TRUE(Finite(s.projection)) << context << ": projection " << Describe(s.projection);
-    EXPECT_TRUE(std::isfinite(s.targetTimeMin) && std::isfinite(s.targetTimeMax) && std::isfinite(s.targetMagMin) &&
-                std::isfinite(s.targetMagMax))
-        << context << ": target window " << s.targetTimeMin << " " << s.targetTimeMax << " " << s.targetMagMin << " "
-        << s.targetMagMax;
-    for (int axis = 0; axis < 2; ++axis) {
-        EXPECT_TRUE(std::isfinite(s.axisScale[axis]) && s.axisScale[axis] > 0.0)
-            << context << ": axisScale[" << axis << "] " << s.axisScale[axis];
-        EXPECT_TRUE(std::isfinite(s.axisOrigin[axis])) << context << ": axisOrigin[" << axis << "] " << s.axisOrigin[axis];
-        EXPECT_TRUE(std::isfinite(s.tickStep[axis]) && s.tickStep[axis] > 0.0)
-            << context << ": tickStep[" << axis << "] " << s.tickStep[axis];
-        EXPECT_TRUE(std::isfinite(s.tickSpacing[axis]) && s.tickSpacing[axis] > 0.0)
-            << context << ": tickSpacing[" << axis << "] " << s.tickSpacing[axis];
-    }
-    EXPECT_NE(std::memchr(s.labelText, '\0', sizeof s.labelText), nullptr) << context << ": labelText unterminated";
-    if (s.cornerPending) {
-        EXPECT_TRUE(std::isfinite(s.cornerMarkX) && std::isfinite(s.cornerMarkY)) << context << ": corner mark";
-    }
-
-    // Glyph vertices are the text's placement applied to the font's own finite strokes.
-    EXPECT_TRUE(FiniteVertices(glrec::List(SceneList).primitives)) << context << ": scene vertex not finite";
-    EXPECT_TRUE(FiniteTextPlacement(glrec::List(SceneList))) << context << ": text placement not finite";
-    EXPECT_TRUE(FiniteVertices(glrec::Immediate().primitives)) << context << ": overlay vertex not finite";
-    for (double side : glrec::Current().ortho) EXPECT_TRUE(std::isfinite(side)) << context << ": glOrtho " << side;
-
     const std::size_t timeLines = TimeGridLines().size();
     EXPECT_LE(timeLines, MaxGridLinesPerAxis) << context;
     EXPECT_LE(MagnitudeGridLineCount(), MaxGridLinesPerAxis) << context;

@@ -253,7 +253,7 @@ TEST_F(ReadoutTest, NoHitWithoutAnObservationInTheWindow) {
     EXPECT_EQ(Nearest(400, 300).series, 0) << "empty first series";
 
     // Every observation dragged out of the window.
-    ResetProgram();
+    ResetProgramForTests();
     std::filesystem::remove(folder / "star_2");
     LoadAndOpen(EvenSeries(100.0, 0.25, 41), ClientWidth, ClientHeight);
     HandleButton(ButtonRightDown, 10, 10);
@@ -366,7 +366,7 @@ TEST_F(ReadoutTest, TheReadoutFollowsTheSweepAndLeavesItAsItWouldRun) {
     for (int i = 0; i < 600; ++i) HandleTimerTick();
     const Snapshot alone = Take();
 
-    ResetProgram();
+    ResetProgramForTests();
     OpenProgram(ClientWidth, ClientHeight);
     HandleTypedChar('K');
     const unsigned x = 394, y = 273;

@@ -5,8 +5,6 @@
 #include <cstring>
 #include <fstream>
 
-#include <unistd.h>
-
 #include "data/array_pool.h"
 #include "data/observation_loader.h"
 #include "draw/primitives.h"
@@ -16,6 +14,7 @@
 #include "startup/command_line.h"
 #include "support/gl_recorder.h"
 #include "support/platform_double.h"
+#include "support/plot_rules.h"
 #include "window/status_title.h"
 #include "window/view.h"
 #include "window/window_core.h"
@@ -40,41 +39,13 @@ std::vector<Observation> EvenSeries(double firstTime, double step, int count) {
     return series;
 }
 
-void ResetProgram() {
-    plotState = PlotState{};
-    ResetPoolForTests();
-    journalLength = 0;
-    sceneJournalLength = 0;
-    journalBase = 0;
-    firstSize = 1;
-    referenceWidth = referenceHeight = 0;
-    clientWidth = clientHeight = 0;
-    unitsPerPixelX = unitsPerPixelY = 0.0;
-    buttonState = 0;
-    gesturePoints[0] = gesturePoints[1] = GesturePoint{0.0, 0.0};
-    RestoreUsualTitle();  // a status left by an earlier test
-    glrec::Reset();
-    ResetPlatformRecord();
-}
-
 void StarTest::SetUp() {
-    ResetProgram();
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    // The process number too: the same test runs at the same time in other builds (the Linux and
-    // the sanitizer builds test side by side), and each must have a folder of its own.
-    std::string name = std::string("lumicurve_") + info->test_suite_name() + "_" + info->name() + "_" +
-                       std::to_string(getpid());
-    for (char& c : name)
-        if (c == '/') c = '_';
-    folder = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    ResetProgramForTests();
+    scratch.emplace();
+    folder = scratch->path();
 }
 
-void StarTest::TearDown() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-}
+void StarTest::TearDown() { scratch.reset(); }
 
 void StarTest::WriteFile(int n, const std::vector<std::string>& lines) {
     std::ofstream file(folder / ("star_" + std::to_string(n)), std::ios::binary);
@@ -121,19 +92,5 @@ double SceneToData(int axis, double scene) { return PlotUnitsToData(plotState, a
 double DataPerPlotUnit(int axis) { return 1.0 / std::fabs(plotState.axisScale[axis]); }
 
 void ExpectPlotStateInvariants(const char* context) {
-    const PlotState& s = plotState;
-    EXPECT_GE(s.visibleFirst, 0) << context;
-    EXPECT_LE(static_cast<int64_t>(s.visibleFirst) + s.visibleCount, s.pointCount) << context;
-    EXPECT_GE(s.visibleCount, 0) << context;
-    EXPECT_GE(s.stepLevel, -5) << context;
-    EXPECT_LE(s.stepLevel, 5) << context;
-    EXPECT_GE(s.rangeMode, 0) << context;
-    EXPECT_LE(s.rangeMode, 3) << context;
-    EXPECT_GE(s.animationState, 0) << context;
-    EXPECT_LE(s.animationState, 2) << context;
-    EXPECT_TRUE(s.shiftSelect == 0 || s.shiftSelect == 1) << context;
-    EXPECT_TRUE(s.panIdle == 0 || s.panIdle == 1) << context;
-    EXPECT_TRUE(s.cornerPending == 0 || s.cornerPending == 1) << context;
-    EXPECT_TRUE(s.magnitudeDown == 0 || s.magnitudeDown == 1) << context;
-    EXPECT_GE(journalLength, 0) << context;
+    EXPECT_EQ(BrokenPlotRules(), std::vector<std::string>{}) << context;
 }

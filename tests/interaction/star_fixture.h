@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "plot/plot_state.h"
+#include "support/program_reset.h"
+#include "support/scratch_folder.h"
 
 struct Observation {
     double time;       // stored time, days since 31/12/1899
@@ -41,13 +44,10 @@ protected:
     const double* Times() const;
     const double* Magnitudes() const;
 
-    std::filesystem::path folder;
+    std::optional<ScratchFolder> scratch;  // made by SetUp, removed by TearDown
+    std::filesystem::path folder;          // its path
     std::string band = "V";
 };
-
-// Clears the whole program state: the plot state, the pool, the journal, the window module's
-// sizes, the gesture state, the recording GL and the platform double.
-void ResetProgram();
 
 // The scene mapping of the current layout (axis 0 time, 1 magnitude), without mirroring.
 double DataToScene(int axis, double value);

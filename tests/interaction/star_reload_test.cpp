@@ -151,7 +151,7 @@ TEST_F(StarReloadTest, WithoutTheFirstSeriesTitleAndSceneAreThoseOfAFreshStart) 
             EXPECT_EQ(title, (c.title + (folder / "star").string() + "_1 !").substr(0, TitleTextSize - 1));
         }
 
-        ResetProgram();
+        ResetProgramForTests();
         StartFromCommandLine();
         EXPECT_EQ(title, titleText);
         ExpectSameScene(reloaded, glrec::Flatten(SceneList));

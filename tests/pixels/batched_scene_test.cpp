@@ -25,6 +25,7 @@
 #include "pixels/offscreen.h"
 #include "plot/plot_mapping.h"
 #include "support/platform_double.h"
+#include "support/program_reset.h"
 #include "window/status_title.h"
 #include "window/view.h"
 #include "window/window_core.h"
@@ -91,21 +92,6 @@ void WriteGeneratedStar(const fs::path& folder) {
         out << "JD,Magnitude,Uncertainty,HQuncertainty,Band,Observer Code\n";
         for (int i = 0; i < 3000 * StarScale; ++i) WriteObservation(out, start - 5.0 + 40.0 * unit(random), 6.0 + 6.0 * unit(random));
     }
-}
-
-void ResetProgram() {
-    plotState = PlotState{};
-    ResetPoolForTests();
-    journalLength = sceneJournalLength = 0;
-    journalBase = 0;
-    firstSize = 1;
-    referenceWidth = referenceHeight = 0;
-    clientWidth = clientHeight = 0;
-    unitsPerPixelX = unitsPerPixelY = 0.0;
-    buttonState = 0;
-    gesturePoints[0] = gesturePoints[1] = GesturePoint{0.0, 0.0};
-    RestoreUsualTitle();
-    ResetPlatformRecord();
 }
 
 // The pixel column of the first series' last observation in the view now shown.
@@ -203,7 +189,7 @@ protected:
 
     // The picture after each gesture, drawn one way.
     std::vector<OffscreenImage> Pictures(bool batched) {
-        ResetProgram();
+        ResetProgramForTests();
         batchScene = batched;
         std::snprintf(plotState.filePrefix, sizeof plotState.filePrefix, "%s", prefix.c_str());
         std::snprintf(plotState.bandName, sizeof plotState.bandName, "%s", GetParam().band);

@@ -6,6 +6,7 @@
 
 #include "files/png_writer.h"
 #include "snapshot/offscreen.h"
+#include "support/program_reset.h"
 
 // The same offscreen context as the picture export: EGL on Mesa's surfaceless platform.
 namespace {
@@ -58,3 +59,6 @@ std::string WritePng(const OffscreenImage& image, const std::string& fileName) {
 int PixelOf(double units, double span, int pixels) {
     return static_cast<int>(std::floor(units * pixels / span));
 }
+
+// The real GL keeps its state in the context, which each test opens anew.
+void ResetStandInGl() {}

@@ -13,6 +13,7 @@
 #include "plot/plot_mapping.h"
 #include "plot/real_star_support.h"
 #include "plot/scene_rebuild.h"
+#include "support/program_reset.h"
 #include "window/view.h"
 #include "window/window_core.h"
 
@@ -46,11 +47,8 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(OpenOffscreen(Width, Height)) << "no offscreen Mesa context";
-        ResetPoolForTests();
-        journalLength = sceneJournalLength = 0;
-        skipRepeatedStateCalls = true;
+        ResetProgramForTests();
         BuildFontAndPalette();
-        state = PlotState{};
         state.joinGap[0] = 0.04;
         state.joinGap[1] = 3.0;
         folder = realstar::WriteStarFiles("plot_pixels");

@@ -3,6 +3,7 @@
 #include "draw/font_palette.h"
 #include "draw/primitives.h"
 #include "pixels/offscreen.h"
+#include "support/program_reset.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -34,8 +35,7 @@ class PixelsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(OpenOffscreen(Size, Size)) << "no offscreen Mesa context";
-        ResetPoolForTests();
-        journalLength = sceneJournalLength = 0;
+        ResetProgramForTests();
         BuildFontAndPalette();
         ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         glViewport(0, 0, Size, Size);

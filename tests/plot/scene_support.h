@@ -14,6 +14,7 @@
 #include "plot/plot_state.h"
 #include "support/gl_recorder.h"
 #include "support/platform_double.h"
+#include "support/program_reset.h"
 
 namespace plottest {
 
@@ -56,12 +57,8 @@ protected:
     PlotState& state = plotState;
 
     void SetUp() override {
-        ResetPoolForTests();
-        glrec::Reset();
-        ResetPlatformRecord();
+        ResetProgramForTests();
         BuildFontAndPalette();
-        skipRepeatedStateCalls = true;
-        state = PlotState{};
         state.joinGap[0] = 0.04;
         state.joinGap[1] = 3.0;
         state.curveColour = 4;

@@ -4,6 +4,7 @@
 
 #include "data/test_files.h"
 #include "startup/startup.h"
+#include "support/program_reset.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ const std::string MissingBand = "Please, give a filter, \"Filter=Visual\" for in
 std::string StartUp(const TempFolder& folder, const std::string& commandLine, PlotState& state) {
     fs::path before = fs::current_path();
     fs::current_path(folder.path());
-    ResetPoolForTests();
+    ResetProgramForTests();
     state = PlotState{};
     char title[TitleTextSize] = "Quillstar88";
     std::string text = commandLine;

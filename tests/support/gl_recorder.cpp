@@ -3,6 +3,7 @@
 // being compiled (starting from the unknown state), and the machines of Flatten. Lists are stored
 // as their calls, so replaying a list is running its calls again.
 #include "support/gl_recorder.h"
+#include "support/program_reset.h"
 
 #include <cmath>
 #include <cstring>
@@ -640,3 +641,5 @@ LUMICURVE_PIN(glGetError, GLenum(APIENTRY*)(void));
 LUMICURVE_PIN(glGetIntegerv, void(APIENTRY*)(GLenum, GLint*));
 LUMICURVE_PIN(glGetFloatv, void(APIENTRY*)(GLenum, GLfloat*));
 LUMICURVE_PIN(glGetString, const GLubyte*(APIENTRY*)(GLenum));
+
+void ResetStandInGl() { glrec::Reset(); }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_folder.h"
+
 struct RunResult {
     int exitStatus = -1;
     std::string out;
@@ -14,18 +16,15 @@ struct RunResult {
 RunResult RunProgram(const std::string& directory, const std::vector<std::string>& words,
               const std::vector<std::string>& environment = {});
 
-// A fresh directory under the build's temporary folder, removed when the test ends.
+// A scratch folder, named as the tools' command lines take it.
 class ScratchDirectory {
 public:
-    ScratchDirectory();
-    ~ScratchDirectory();
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
     const std::string& path() const { return path_; }
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
 private:
-    std::string path_;
+    ScratchFolder folder_;
+    std::string path_ = folder_.path().string();
 };
 
 std::string ReadText(const std::string& path);

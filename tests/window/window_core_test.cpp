@@ -3,8 +3,6 @@
 // paint.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +15,8 @@
 #include "startup/command_line.h"
 #include "support/gl_recorder.h"
 #include "support/platform_double.h"
+#include "support/program_reset.h"
+#include "support/scratch_folder.h"
 #include "window/view.h"
 #include "window/window_core.h"
 
@@ -34,29 +34,18 @@ void WriteStar(const fs::path& folder) {
 class WindowCore : public ::testing::Test {
 protected:
     void SetUp() override {
-        plotState = PlotState{};
-        ResetPoolForTests();
-        std::snprintf(titleText, sizeof titleText, "%s", "Quillstar88");
-        firstSize = 1;
-        referenceWidth = referenceHeight = clientWidth = clientHeight = 0;
-        unitsPerPixelX = unitsPerPixelY = 0.0;
-        journalLength = sceneJournalLength = 0;
-        glrec::Reset();
-        ResetPlatformRecord();
-        folder_ = fs::temp_directory_path() / ("lumicurve-window-" + std::to_string(getpid()));
-        fs::create_directories(folder_);
-        WriteStar(folder_);
+        ResetProgramForTests();
+        WriteStar(scratch_.path());
         fs::path back = fs::current_path();
-        fs::current_path(folder_);
+        fs::current_path(scratch_.path());
         char commandLine[] = "Filter=V Star";
         StartProgram(commandLine);
         fs::current_path(back);
         HandleCreate();
         ResetPlatformRecord();
     }
-    void TearDown() override { fs::remove_all(folder_); }
 
-    fs::path folder_;
+    ScratchFolder scratch_;
 };
 
 TEST_F(WindowCore, StartProgramLoadsTheStarBeforeAnyWindow) {

@@ -1,0 +1,46 @@
+#include "support/program_reset.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "data/array_pool.h"
+#include "data/line_channel.h"
+#include "draw/font_palette.h"
+#include "draw/primitives.h"
+#include "interaction/input_messages.h"
+#include "interaction/interaction_events.h"
+#include "interaction/readout.h"
+#include "plot/plot_state.h"
+#include "startup/command_line.h"
+#include "support/platform_double.h"
+#include "window/status_title.h"
+#include "window/view.h"
+#include "window/window_core.h"
+
+namespace {
+
+// The title text is constant-initialised, so it holds its first value before any dynamic
+// initialisation reads it here.
+const std::string initialTitle = titleText;
+
+}  // namespace
+
+void ResetProgramForTests() {
+    plotState = PlotState{};
+    ResetPoolForTests();
+    ResetPrimitivesForTests();
+    ResetViewForTests();
+    buttonState = 0;
+    gesturePoints[0] = gesturePoints[1] = GesturePoint{};
+    ResetReadoutForTests();
+    ResetStatusTitleForTests();
+    std::snprintf(titleText, sizeof titleText, "%s", initialTitle.c_str());
+    std::memset(Palette, 0, sizeof Palette);
+    ResetWindowCoreForTests();
+    char unused[ChannelBufferSize] = {};
+    int32_t length = 0;
+    LineChannel(unused, length, ChannelClose);
+    ResetStandInGl();
+    ResetPlatformRecord();
+}
