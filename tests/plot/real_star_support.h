@@ -2,6 +2,8 @@
 // export, loaded by the loader. Shared by the recording-GL and the real-pixel tests.
 #pragma once
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -56,10 +58,12 @@ inline fs::path ExportPath() { return fs::path(LUMICURVE_FIXTURES) / Export; }
 // File 1 is the whole export, of which the loader keeps the visual band; file 2 holds the export's
 // header and its V-band lines, drawn whole as the second series.
 inline fs::path WriteStarFiles(const std::string& tag) {
-    // One folder per test: CTest runs the tests of a suite in parallel processes.
+    // One folder per test and process: CTest runs the tests of a suite in parallel processes, and
+    // the Linux and sanitizer builds run the same tests side by side.
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = test != nullptr ? std::string(test->test_suite_name()) + "_" + test->name() : "outside_a_test";
-    fs::path folder = fs::path(::testing::TempDir()) / ("lumicurve_" + tag + "_" + name);
+    fs::path folder =
+        fs::path(::testing::TempDir()) / ("lumicurve_" + tag + "_" + name + "_" + std::to_string(getpid()));
     fs::create_directories(folder);
     fs::copy_file(ExportPath(), folder / "alfOri_1", fs::copy_options::overwrite_existing);
     std::ifstream in(ExportPath(), std::ios::binary);
