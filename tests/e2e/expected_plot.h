@@ -14,6 +14,9 @@ struct PixelPoint {
     int x = 0, y = 0;  // client-area pixel, rows from the top
 };
 
+// Whether a pixel of `colour` lies within `reach` pixels of `centre` (either way, on both axes).
+bool ColourAround(const Image& image, PixelPoint centre, const Rgb& colour, int reach = 1);
+
 struct ExpectedPlot {
     int width = 0, height = 0;  // the client size the plot was laid out for
     int referenceWidth = 0, referenceHeight = 0;

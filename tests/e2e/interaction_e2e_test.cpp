@@ -35,14 +35,6 @@ std::vector<e2e::FixtureFile> AlphaOrionis() {
     return {{"alfOri_1", e2e::DataFolder() + "/alfOri_1"}, {"alfOri_2", e2e::DataFolder() + "/alfOri_2"}};
 }
 
-bool ColourAround(const Image& image, PixelPoint centre, const Rgb& colour, int reach) {
-    for (int dy = -reach; dy <= reach; ++dy)
-        for (int dx = -reach; dx <= reach; ++dx)
-            if (image.Contains(centre.x + dx, centre.y + dy) && e2e::Near(image.At(centre.x + dx, centre.y + dy), colour))
-                return true;
-    return false;
-}
-
 int CountColour(const Image& image, const Rgb& colour, int firstRow, int endRow) {
     int count = 0;
     for (int y = firstRow; y < endRow; ++y)

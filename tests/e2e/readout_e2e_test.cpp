@@ -40,14 +40,6 @@ const KnownObservation MidJanuary = {2459959.5322,
 const KnownObservation LateJanuary = {2459964.7510,
                                       "alfOri, series 1: 20/ 1/2023 06:01 UT, JD 2459964.75100, magnitude 0.531"};
 
-bool ColourAround(const Image& image, PixelPoint centre, const Rgb& colour, int reach) {
-    for (int dy = -reach; dy <= reach; ++dy)
-        for (int dx = -reach; dx <= reach; ++dx)
-            if (image.Contains(centre.x + dx, centre.y + dy) && e2e::Near(image.At(centre.x + dx, centre.y + dy), colour))
-                return true;
-    return false;
-}
-
 // The middle of each side of the square drawn 6 pixels around a point.
 std::vector<PixelPoint> SquareSides(const ScreenPoint& centre) {
     const int x = static_cast<int>(std::floor(centre.x)), y = static_cast<int>(std::floor(centre.y));

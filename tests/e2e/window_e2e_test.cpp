@@ -56,14 +56,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- pixel checks -------------------------------------------------------------------------------
 
-bool ColourAround(const Image& image, PixelPoint centre, const Rgb& colour, int reach = 1) {
-    for (int dy = -reach; dy <= reach; ++dy)
-        for (int dx = -reach; dx <= reach; ++dx)
-            if (image.Contains(centre.x + dx, centre.y + dy) && e2e::Near(image.At(centre.x + dx, centre.y + dy), colour))
-                return true;
-    return false;
-}
-
 // Rows in the lower part of the plot, clear of the date labels at the top and of the
 // magnitude grid lines, where a vertical grid line shows on its own.
 std::vector<int> SampleRows(const ExpectedPlot& plot) {
