@@ -6,16 +6,19 @@
 #                             corpus (tests/fuzz/seeds/<target>/ and the inputs derived from
 #                             tests/fixtures), then explores from it for a fixed number of runs with
 #                             a fixed random seed. The same tree always gives the same verdict.
-#   scripts/fuzz.sh SECONDS   open-ended exploration for SECONDS per target from a corpus kept in
-#                             build/fuzz/corpus/, which grows from run to run. Not part of the tests.
+#   scripts/fuzz.sh SECONDS [RUNS]
+#                             open-ended exploration for SECONDS per target, or until it has run RUNS
+#                             inputs if that comes first, from a corpus kept in build/fuzz/corpus/,
+#                             which grows from run to run. Not part of the tests.
 #
 # Any crash, sanitizer report, leak or broken rule fails the run; the input that caused it is left
 # in build/fuzz/findings/. A finding becomes a seed in tests/fuzz/seeds/<target>/ beside its fix.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-}
-if [ -n "$seconds" ] && ! [[ $seconds =~ ^[0-9]+$ ]]; then
-  echo "usage: scripts/fuzz.sh [SECONDS]" >&2
+max_runs=${2:--1}
+if { [ -n "$seconds" ] && ! [[ $seconds =~ ^[0-9]+$ ]]; } || ! [[ $max_runs =~ ^(-1|[0-9]+)$ ]] || [ $# -gt 2 ]; then
+  echo "usage: scripts/fuzz.sh [SECONDS [RUNS]]" >&2
   exit 2
 fi
 
@@ -52,11 +55,12 @@ seed_files() {
 # Prints what a run did: executions, their rate and the corpus it ended with.
 summary() {
   local log=$1
-  local executed rate corpus
+  local executed rate first last
   executed=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
-  corpus=$(grep -oE 'corp: [0-9]+/[0-9]+[a-zA-Z]*' "$log" | tail -n 1)
-  echo "${executed:-?} executions, ${rate:-?}/s, ${corpus:-corp: ?}"
+  first=$(grep 'INITED' "$log" | grep -oE 'corp: [0-9]+/[0-9]+[a-zA-Z]*' | head -n 1)
+  last=$(grep -oE 'corp: [0-9]+/[0-9]+[a-zA-Z]*' "$log" | tail -n 1)
+  echo "${executed:-?} executions, ${rate:-?}/s, ${first:-corp: ?} at the start, ${last:-corp: ?} at the end"
 }
 
 # The check: replay, then a bounded exploration into a fresh folder. The inputs are given in a fixed
@@ -82,7 +86,7 @@ explore() {
   local target=$1 log=$build/fuzz_$1.log corpus=$build/corpus/$1
   mkdir -p "$corpus"
   seed_files "$target" | xargs -d '\n' cp -n -t "$corpus"
-  "$build/tests/fuzz/fuzz_$target" "$corpus" -max_total_time="$seconds" -max_len="${max_len[$target]}" \
+  "$build/tests/fuzz/fuzz_$target" "$corpus" -max_total_time="$seconds" -runs="$max_runs" -max_len="${max_len[$target]}" \
     -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/$target-" > "$log" 2>&1
 }
 
