@@ -132,11 +132,9 @@ void SetPoolAllocator(const PoolAllocator* replacement) {
 }
 
 void ResetPoolForTests() {
-    // Forgotten blocks are kept on a list, not freed: an index that a test still holds keeps
-    // addressing memory, and leak checkers see the blocks as still owned.
-    static auto* forgottenBlocks = new std::vector<char*>;  // never destroyed, like the pool itself
-    for (KindState& state : kinds) {
-        if (state.block != nullptr) forgottenBlocks->push_back(state.block);
-        state = KindState{nullptr, 0, 0};
-    }
+    // Each block goes back through the allocator in use, as ReleaseArray does: a fuzz target
+    // resets once per input, and blocks kept for ever grew it by megabytes a second until it
+    // reached its memory limit. An index a test still holds after the reset is a fault of the
+    // test, which the sanitizer builds then report.
+    for (int32_t kind = 0; kind < KindCount; ++kind) ReleaseArray(kind);
 }

@@ -43,5 +43,5 @@ struct PoolAllocator {
 };
 void SetPoolAllocator(const PoolAllocator* allocator);
 
-// Forgets every block (kept, not freed) so that a test can start from an empty pool.
+// Releases every block, through the allocator in use, so that a test starts from an empty pool.
 void ResetPoolForTests();

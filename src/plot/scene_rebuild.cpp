@@ -23,19 +23,22 @@ constexpr double MinViewWidth = 1e-12;
 
 // A window reaching beyond the limits is moved back inside them, one wider than the whole span
 // becomes the span; one narrower than the smallest width is widened about its centre. A window of
-// zero width is left to the tick layout, which widens it its own way.
+// zero width is left to the tick layout, which widens it its own way. The moved window keeps its
+// width as measured where it was: far out, moving each end by the overshoot rounds each its own
+// way, and could put the left end after the right.
 void HoldWithinViewLimits(double& lo, double& hi) {
-    if (hi - lo >= 2 * MaxViewEnd) {
+    double width = hi - lo;
+    if (width >= 2 * MaxViewEnd) {
         lo = -MaxViewEnd;
         hi = MaxViewEnd;
     } else if (lo < -MaxViewEnd) {
-        hi += -MaxViewEnd - lo;
         lo = -MaxViewEnd;
+        hi = lo + width;
     } else if (hi > MaxViewEnd) {
-        lo -= hi - MaxViewEnd;
         hi = MaxViewEnd;
+        lo = hi - width;
     }
-    double width = hi - lo;
+    width = hi - lo;
     if (width > 0 && width < MinViewWidth) {
         double centre = lo + width * 0.5;
         lo = centre - MinViewWidth * 0.5;

@@ -269,6 +269,23 @@ TEST_F(RealStarTest, ZoomingInOnZeroEndsAtTheSmallestWidth) {
     EXPECT_GT(plotState.dataRange.top, 0.0);
 }
 
+// A window of zero width far beyond the end (two zoom clicks at one pixel of a tiny window, once
+// the view had run off there) is moved back inside with its width kept: moving each end by the
+// overshoot, rounded at 5e20 where doubles lie 65,536 apart, put the left end after the right one
+// and turned the time scale negative.
+TEST_F(RealStarTest, AZeroWidthWindowFarBeyondTheEndComesBackInOrder) {
+    OpenRealStar();
+    for (double far : {5.1957823682449736e20, -5.1957823682449736e20, 3.3e17}) {
+        plotState.targetTimeMin = plotState.targetTimeMax = far;
+        plotState.targetMagMin = plotState.targetMagMax = -far;
+        plotState.rangeMode = 1;
+        RefreshScene(plotState);
+        EXPECT_LE(plotState.dataRange.left, plotState.dataRange.right) << far;
+        EXPECT_LE(plotState.dataRange.bottom, plotState.dataRange.top) << far;
+        ExpectSoundView("a zero-width window at " + std::to_string(far));
+    }
+}
+
 // --- dates at the end of the int32 day numbers ---------------------------------------------------
 
 using LastDayTest = RealStarTest;
