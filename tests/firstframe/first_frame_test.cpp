@@ -1,7 +1,7 @@
 // The Linux viewer's first frame costs one scene rebuild: the window is sized before it is mapped,
-// and the map, the first expose and the window's own size (which X reports again only when it
-// changes) rebuild nothing further. The real program runs in a private X server with a preloaded
-// counter of rebuilds, which ends it at the first frame it presents.
+// and neither the map nor the first expose rebuilds again (a configure event rebuilds only when
+// the size changed). The real program runs in a private X server with a preloaded counter of
+// rebuilds, which ends it at the first frame it presents.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,17 +18,6 @@ const std::string Viewer = LUMICURVE_VIEWER;
 const std::string Counter = LUMICURVE_REBUILD_COUNTER;
 const std::string Fixtures = LUMICURVE_FIXTURES;
 
-// One X server for the test program, stopped when it ends.
-struct ServerForTheRun {
-    PrivateXServer server = StartPrivateXServer();
-    ~ServerForTheRun() { StopPrivateXServer(server); }
-};
-
-const PrivateXServer& Server() {
-    static ServerForTheRun run;
-    return run.server;
-}
-
 struct StartCase {
     const char* name;
     std::vector<std::string> files;  // fixtures copied as Star_1, Star_2, ...; "" for the generated export
@@ -36,7 +25,7 @@ struct StartCase {
 };
 
 TEST(FirstFrame, CostsOneRebuild) {
-    ASSERT_FALSE(Server().display.empty()) << "Xvfb did not start";
+    ASSERT_FALSE(SharedPrivateXServer().display.empty()) << "Xvfb did not start";
     const StartCase cases[] = {
         {"band and a second series", {"alfOri_2010-2026.csv", "alfOri_2023.csv"}, {"Filter=V", "Star"}},
         {"no band", {"SSCyg_1963-1981_headerless.csv"}, {"Star"}},
@@ -58,7 +47,9 @@ TEST(FirstFrame, CostsOneRebuild) {
         }
         std::vector<std::string> words{"timeout", "60", Viewer};
         words.insert(words.end(), c.commandLine.begin(), c.commandLine.end());
-        RunResult run = RunProgram(dir.path(), words, {"DISPLAY=" + Server().display, "LD_PRELOAD=" + Counter});
+        const std::vector<std::string> environment{"DISPLAY=" + SharedPrivateXServer().display,
+                                                   "LD_PRELOAD=" + Counter};
+        RunResult run = RunProgram(dir.path(), words, environment);
         int rebuilds = -1;
         EXPECT_EQ(std::sscanf(run.err.c_str(), "first frame after %d rebuilds", &rebuilds), 1) << run.err;
         EXPECT_EQ(rebuilds, 1) << run.err;
