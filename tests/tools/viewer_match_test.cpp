@@ -46,17 +46,6 @@ void Stop(pid_t child) {
     waitpid(child, nullptr, 0);
 }
 
-// One X server for the test program, stopped when it ends.
-struct ServerForTheRun {
-    PrivateXServer server = StartPrivateXServer();
-    ~ServerForTheRun() { StopPrivateXServer(server); }
-};
-
-const PrivateXServer& Server() {
-    static ServerForTheRun run;
-    return run.server;
-}
-
 std::string FirstWord(const std::string& text) { return text.substr(0, text.find_first_of(" \n")); }
 
 int ShellValue(const std::string& text, const std::string& name) {
@@ -83,10 +72,10 @@ struct ViewerPicture {
 ViewerPicture OpenAndCompare(const std::string& directory, const std::vector<std::string>& commandLine,
                              const std::string& title, const std::string& keepAs) {
     ViewerPicture result;
-    const std::string display = "DISPLAY=" + Server().display;
+    const std::string display = "DISPLAY=" + SharedPrivateXServer().display;
     std::vector<std::string> words{Viewer};
     words.insert(words.end(), commandLine.begin(), commandLine.end());
-    pid_t viewer = Start(directory, words, Server().display);
+    pid_t viewer = Start(directory, words, SharedPrivateXServer().display);
     RunResult found = RunProgram(directory, {"timeout", "30", "xdotool", "search", "--sync", "--onlyvisible", "--name", title},
                           {display});
     std::string window = FirstWord(found.out);
@@ -117,7 +106,7 @@ class ViewerMatchesSnapshot : public testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::create_directories(Screens);
-        ASSERT_FALSE(Server().display.empty()) << "Xvfb did not start";
+        ASSERT_FALSE(SharedPrivateXServer().display.empty()) << "Xvfb did not start";
         for (const char* name : {"Quillstar88_1", "T_UMi_1", "T_UMi_2"}) CopyFile(Examples + "/" + name, dir / name);
     }
     ScratchDirectory dir;

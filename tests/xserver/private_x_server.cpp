@@ -34,3 +34,17 @@ void StopPrivateXServer(PrivateXServer& server) {
     }
     server = PrivateXServer{};
 }
+
+namespace {
+
+struct ServerForTheRun {
+    PrivateXServer server = StartPrivateXServer();
+    ~ServerForTheRun() { StopPrivateXServer(server); }
+};
+
+}  // namespace
+
+const PrivateXServer& SharedPrivateXServer() {
+    static ServerForTheRun run;
+    return run.server;
+}

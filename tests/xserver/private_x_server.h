@@ -13,3 +13,5 @@ struct PrivateXServer {
 // Starts Xvfb with a 1280x1024 24-bit screen and waits until it accepts clients.
 PrivateXServer StartPrivateXServer();
 void StopPrivateXServer(PrivateXServer& server);
+// One server for the whole test program: started on first use, stopped when the program ends.
+const PrivateXServer& SharedPrivateXServer();

@@ -6,19 +6,21 @@
 // offscreen Mesa context stands in for the window: the window core's create, first size and paint
 // handlers run on it exactly as they do for the viewer's window, and the colour buffer is saved.
 // A chosen time or magnitude range is then shown as the viewer shows a view it has committed to.
+// The scene is drawn in batches, as the viewers draw it.
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "draw/primitives.h"
 #include "files/png_writer.h"
-#include "snapshot/offscreen.h"
+#include "snapshot/snapshot_picture.h"
 #include "snapshot/view_range.h"
 #include "startup/command_line.h"
 #include "window/platform.h"
-#include "window/view.h"
 #include "window/window_core.h"
 
 namespace {
@@ -43,15 +45,8 @@ constexpr int MaximumSide = 16384;
 
 struct SnapshotRequest {
     std::string output;
-    int width = DefaultWidth;
-    int height = DefaultHeight;
     std::string commandLine;
-    bool chosenTime = false;
-    double timeFrom = 0.0;
-    double timeTo = 0.0;
-    bool chosenMagnitude = false;
-    double bright = 0.0;
-    double faint = 0.0;
+    SnapshotView view{DefaultWidth, DefaultHeight};
 };
 
 bool ParseSide(const std::string& text, int& side) {
@@ -99,20 +94,21 @@ bool ParseArguments(int argc, char** argv, SnapshotRequest& request, std::string
             }
             request.output = value;
         } else if (IsOption(arg, "--size")) {
-            if (!TakeValue(argc, argv, i, "--size", value) || !ParseSize(value, request.width, request.height)) {
+            if (!TakeValue(argc, argv, i, "--size", value) || !ParseSize(value, request.view.width, request.view.height)) {
                 error = "--size needs WIDTHxHEIGHT, each from 2 to 16384 pixels, for instance 796x558";
                 return false;
             }
         } else if (IsOption(arg, "--time")) {
-            request.chosenTime = true;
-            if (!TakeValue(argc, argv, i, "--time", value) || !ParseTimeRange(value, request.timeFrom, request.timeTo)) {
+            request.view.chosenTime = true;
+            if (!TakeValue(argc, argv, i, "--time", value) ||
+                !ParseTimeRange(value, request.view.timeFrom, request.view.timeTo)) {
                 error = "--time needs FROM:TO, two Julian Dates with FROM before TO, for instance 2459945.5:2459970";
                 return false;
             }
         } else if (IsOption(arg, "--magnitude")) {
-            request.chosenMagnitude = true;
+            request.view.chosenMagnitude = true;
             if (!TakeValue(argc, argv, i, "--magnitude", value) ||
-                !ParseMagnitudeRange(value, request.bright, request.faint)) {
+                !ParseMagnitudeRange(value, request.view.bright, request.view.faint)) {
                 error = "--magnitude needs BRIGHT:FAINT, two magnitudes with BRIGHT the smaller, for instance 4.5:9";
                 return false;
             }
@@ -148,18 +144,6 @@ bool IsStandardOutput(const std::string& path) {
            output.st_ino == target.st_ino;
 }
 
-// Replaces the first view's time or magnitude range, or both, and rebuilds the scene, as the viewer
-// does when it commits to a view: the target window is the data range of mode 1.
-void ShowChosenRange(const SnapshotRequest& request) {
-    if (!request.chosenTime && !request.chosenMagnitude) return;
-    plotState.targetTimeMin = request.chosenTime ? request.timeFrom : plotState.dataRange.left;
-    plotState.targetTimeMax = request.chosenTime ? request.timeTo : plotState.dataRange.right;
-    plotState.targetMagMin = request.chosenMagnitude ? request.bright : plotState.dataRange.bottom;
-    plotState.targetMagMax = request.chosenMagnitude ? request.faint : plotState.dataRange.top;
-    plotState.rangeMode = 1;
-    RefreshScene(plotState);
-}
-
 }  // namespace
 
 // The window system operations of the core. The first scene needs no timer, and the one paint
@@ -193,25 +177,21 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    OffscreenTarget target;
-    if (!OpenOffscreen(target, request.width, request.height, error)) {
+    std::vector<unsigned char> picture;
+    batchScene = true;
+    if (!DrawSnapshot(request.view, picture, error)) {
         std::fprintf(stderr, "%s: no offscreen OpenGL context: %s\n", ProgramName, error.c_str());
-        CloseOffscreen(target);
         return 3;
     }
-    HandleCreate();
-    HandleSize(false, request.width, request.height);
-    ShowChosenRange(request);
-    PaintWindow();
     // The report must not follow a picture sent to standard output.
     std::FILE* report = IsStandardOutput(request.output) ? stderr : stdout;
-    bool written = WritePngFile(request.output, ReadFrame(target), request.width, request.height, true, error);
-    CloseOffscreen(target);
+    const int width = request.view.width;
+    const int height = request.view.height;
+    bool written = WritePngFile(request.output, picture, width, height, true, error);
     if (!written) {
         std::fprintf(stderr, "%s: could not write %s: %s\n", ProgramName, request.output.c_str(), error.c_str());
         return 3;
     }
-    std::fprintf(report, "%s: wrote %s (%dx%d): %s\n", ProgramName, request.output.c_str(), request.width, request.height,
-                titleText);
+    std::fprintf(report, "%s: wrote %s (%dx%d): %s\n", ProgramName, request.output.c_str(), width, height, titleText);
     return 0;
 }

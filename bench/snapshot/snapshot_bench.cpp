@@ -1,0 +1,121 @@
+// lumicurve-snapshot of a generated export of 1,000,000 lines, whole (no band) and with Filter=B,
+// through the program's own code: the load alone (BM_Load), the whole snapshot (load, rebuild,
+// paint, PNG file) on the literal list and on the batched scene (BM_Snapshot, path 0 and 1), and
+// the driver's floor for the same primitives (BM_Floor: its segments and triangles in two
+// client-array draws on a context of the snapshot's size). The snapshot's aim is the load plus at
+// most 1.5 times the floor. Each row is the median of three runs of one snapshot each.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/array_pool.h"
+#include "draw/primitives.h"
+#include "files/png_writer.h"
+#include "snapshot/offscreen.h"
+#include "snapshot/snapshot_picture.h"
+#include "support/generated_star.h"
+#include "support/program_reset.h"
+#include "support/scene_floor.h"
+#include "window/view.h"
+#include "window/window_core.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int ExportLines = 1000000;
+const SnapshotView DefaultView{796, 558};
+
+// The export as Big_1 in a folder of its own, written once.
+const fs::path& StarFolder() {
+    static const fs::path folder = [] {
+        fs::path f = fs::temp_directory_path() / "lumicurve_snapshot_bench";
+        fs::create_directories(f);
+        WriteGeneratedExport((f / "Big_1").string(), ExportLines);
+        return f;
+    }();
+    return folder;
+}
+
+// The snapshot's start-up: a fresh process's globals, the command line's star loaded.
+void Load(bool bandB) {
+    // Given back first: the reset keeps what it forgets, and a million observations a run add up.
+    ReleaseArray(ObservationColumns);
+    ReleaseArray(VertexScratch);
+    ResetProgramForTests();
+    std::string commandLine = bandB ? "Filter=B " : "";
+    commandLine += (StarFolder() / "Big").string();
+    StartProgram(commandLine.data());
+}
+
+void Report(benchmark::State& run) {
+    run.counters["observations"] = plotState.seriesStart[plotState.seriesCount + 1];
+    run.counters["primitives"] = sceneJournalLength;
+}
+
+void BM_Load(benchmark::State& run) {
+    StarFolder();
+    for (auto _ : run) Load(run.range(0) != 0);
+    run.counters["observations"] = plotState.seriesStart[plotState.seriesCount + 1];
+}
+
+void BM_Snapshot(benchmark::State& run) {
+    const fs::path png = StarFolder() / "Big.png";  // the export is written before the timing
+    for (auto _ : run) {
+        Load(run.range(0) != 0);
+        batchScene = run.range(1) != 0;
+        std::vector<unsigned char> rgb;
+        std::string error;
+        if (!DrawSnapshot(DefaultView, rgb, error) ||
+            !WritePngFile(png.string(), rgb, DefaultView.width, DefaultView.height, true, error)) {
+            run.SkipWithError(error.c_str());
+            break;
+        }
+    }
+    Report(run);
+    batchScene = false;
+}
+
+void BM_Floor(benchmark::State& run) {
+    Load(run.range(0) != 0);
+    batchScene = true;
+    std::vector<unsigned char> rgb;
+    std::string error;
+    OffscreenTarget target;
+    if (!DrawSnapshot(DefaultView, rgb, error) ||
+        !OpenOffscreen(target, DefaultView.width, DefaultView.height, error)) {
+        run.SkipWithError(error.c_str());
+        CloseOffscreen(target);
+        return;
+    }
+    const SceneFloor floor = CollectSceneFloor();
+    SetProjection(plotState.projection, plotState.viewport);
+    for (auto _ : run) DrawSceneFloor(floor);
+    CloseOffscreen(target);
+    run.counters["segments"] = static_cast<double>(floor.segments.size() / 2);
+    run.counters["triangles"] = static_cast<double>(floor.triangles.size() / 3);
+    batchScene = false;
+}
+
+// Mesa renders on threads of its own: the wall time is the cost. A snapshot runs once per run, as
+// the program does; the floor's draws as often as the timer asks.
+void MedianOfThree(benchmark::internal::Benchmark* b) {
+    b->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(BM_Load)->ArgNames({"bandB"})->Arg(0)->Arg(1)->Iterations(1)->Apply(MedianOfThree);
+BENCHMARK(BM_Snapshot)
+    ->ArgNames({"bandB", "batched"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Iterations(1)
+    ->Apply(MedianOfThree);
+BENCHMARK(BM_Floor)->ArgNames({"bandB"})->Arg(0)->Arg(1)->Apply(MedianOfThree);
+
+}  // namespace
+
+BENCHMARK_MAIN();
