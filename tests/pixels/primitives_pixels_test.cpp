@@ -66,7 +66,7 @@ TEST_F(PixelsTest, PolylinesAtTheirPixelsAndIntensity) {
     // The picture's rows count from the top: one row up is one less.
     const int full = RowOf(Units(fullRow), Span, Size), half = RowOf(Units(halfRow), Span, Size);
     const int wide = RowOf(Units(wideRow), Span, Size), dotted = RowOf(Units(dottedRow), Span, Size);
-    EXPECT_TRUE(Near(image.At(5, Size - 1 - 5), Background, Tolerance));
+    EXPECT_TRUE(Near(image.At(5, RowOf(Units(5), Span, Size)), Background, Tolerance));
     for (int x : {20, 250, 490}) {
         EXPECT_TRUE(Near(image.At(x, full), Rgb{0, 255, 0}, Tolerance)) << x;
         EXPECT_TRUE(Near(image.At(x, half), Rgb{0, 128, 0}, Tolerance)) << x;

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -80,7 +81,10 @@ bool ChildProcess::Running() {
 int ChildProcess::Wait() {
     if (!ended_ && pid_ > 0) {
         int status = 0;
-        if (waitpid(pid_, &status, 0) == pid_) Collect(status);
+        pid_t waited = 0;
+        do waited = waitpid(pid_, &status, 0);
+        while (waited < 0 && errno == EINTR);
+        if (waited == pid_) Collect(status);
         else ended_ = true;
     }
     return exitStatus_;

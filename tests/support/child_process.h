@@ -33,14 +33,14 @@ struct Command {
 // A started program. Its end is collected once, by Running(), Wait() or the destructor.
 class ChildProcess {
 public:
+    // A program that cannot be executed ends with status 127, one whose folder cannot be entered
+    // with 126.
     explicit ChildProcess(const Command& command);
     // Kills the program with SIGKILL if it still runs, and collects its end.
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    // False when fork failed. A program that cannot be executed ends with status 127.
-    bool Started() const { return pid_ > 0; }
     // Collects the end without waiting for it.
     bool Running();
     // Waits for the end and returns the exit status, -1 for a signal (or no process).
