@@ -21,6 +21,7 @@
 #include "data/observation_loader.h"
 #include "plot/plot_state.h"
 #include "support/generated_star.h"
+#include "support/program_reset.h"
 
 namespace fs = std::filesystem;
 
@@ -47,7 +48,7 @@ const PoolAllocator TrackedAllocator = {TrackedAllocate, TrackedRelease};
 void ReleasePool() {
     for (void* block : poolBlocks) std::free(block);
     poolBlocks.clear();
-    ResetPoolForTests();
+    ResetProgramForTests();
 }
 
 // A folder that holds the star files, removed at exit.

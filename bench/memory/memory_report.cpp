@@ -16,6 +16,7 @@
 #include "data/array_pool.h"
 #include "draw/primitives.h"
 #include "snapshot/offscreen.h"
+#include "support/child_process.h"
 #include "support/generated_star.h"
 #include "window/platform.h"
 #include "window/window_core.h"
@@ -78,12 +79,11 @@ int Measure(const char* folder) {
 }
 
 bool RunMeasurement(const std::string& self, const fs::path& folder, Measurement& m) {
-    std::string command = "'" + self + "' --measure '" + folder.string() + "'";
-    std::FILE* child = popen(command.c_str(), "r");
-    if (child == nullptr) return false;
-    int got = std::fscanf(child, "%ld %ld %ld %ld %ld %ld", &m.loadPeakKb, &m.peakKb, &m.columnsBytes, &m.scratchBytes,
-                          &m.journalBytes, &m.sceneBytes);
-    return pclose(child) == 0 && got == 6;
+    const RunResult run = RunCommand({{self, "--measure", folder.string()}});
+    if (!run.err.empty()) std::fprintf(stderr, "%s", run.err.c_str());
+    int got = std::sscanf(run.out.c_str(), "%ld %ld %ld %ld %ld %ld", &m.loadPeakKb, &m.peakKb, &m.columnsBytes,
+                          &m.scratchBytes, &m.journalBytes, &m.sceneBytes);
+    return run.exitStatus == 0 && got == 6;
 }
 
 }  // namespace

@@ -11,9 +11,8 @@
 
 #if defined(LUMICURVE_BENCH_MESA)
 #include "pixels/offscreen.h"
-#else
-#include "support/gl_recorder.h"
 #endif
+#include "support/program_reset.h"
 
 namespace {
 
@@ -28,10 +27,8 @@ void Prepare() {
     glLoadIdentity();
     glOrtho(0, 4095, 0, 4095, -1, 1);
     glMatrixMode(GL_MODELVIEW);
-#else
-    glrec::Reset();
 #endif
-    ResetPoolForTests();
+    ResetProgramForTests();
     BuildFontAndPalette();
 }
 

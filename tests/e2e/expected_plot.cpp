@@ -194,7 +194,7 @@ ExpectedPlot LayOut(int width, int height) {
     return plot;
 }
 
-bool ColourAround(const Image& image, PixelPoint centre, const Rgb& colour, int reach) {
+bool ColourAround(const Picture& image, PixelPoint centre, const Rgb& colour, int reach) {
     for (int dy = -reach; dy <= reach; ++dy)
         for (int dx = -reach; dx <= reach; ++dx)
             if (image.Contains(centre.x + dx, centre.y + dy) && Near(image.At(centre.x + dx, centre.y + dy), colour))

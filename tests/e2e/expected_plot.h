@@ -15,7 +15,7 @@ struct PixelPoint {
 };
 
 // Whether a pixel of `colour` lies within `reach` pixels of `centre` (either way, on both axes).
-bool ColourAround(const Image& image, PixelPoint centre, const Rgb& colour, int reach = 1);
+bool ColourAround(const Picture& image, PixelPoint centre, const Rgb& colour, int reach = 1);
 
 struct ExpectedPlot {
     int width = 0, height = 0;  // the client size the plot was laid out for

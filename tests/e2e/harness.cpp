@@ -1,6 +1,5 @@
 #include "harness.h"
 
-#include "files/png_writer.h"
 #include "xserver/private_x_server.h"
 
 #include <X11/Xatom.h>
@@ -10,13 +9,9 @@
 #include <linux/capability.h>
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
@@ -109,44 +104,6 @@ unsigned long KeysymOf(char character) {
 
 }  // namespace
 
-bool operator==(const Rgb& a, const Rgb& b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
-
-bool Near(const Rgb& a, const Rgb& b, int tolerance) {
-    return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
-           std::abs(a.blue - b.blue) <= tolerance;
-}
-
-std::string Describe(const Rgb& colour) {
-    return "rgb(" + std::to_string(colour.red) + "," + std::to_string(colour.green) + "," + std::to_string(colour.blue) + ")";
-}
-
-Rgb FromFloats(const float colour[3]) {
-    auto channel = [](float value) { return static_cast<int>(std::lround(value * 255.0f)); };
-    return Rgb{channel(colour[0]), channel(colour[1]), channel(colour[2])};
-}
-
-bool operator==(const Image& a, const Image& b) {
-    if (a.width != b.width || a.height != b.height) return false;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i)
-        if (!(a.pixels[i] == b.pixels[i])) return false;
-    return true;
-}
-
-bool SavePng(const Image& image, const std::string& path) {
-    std::vector<unsigned char> rgb;
-    rgb.reserve(static_cast<std::size_t>(image.width) * image.height * 3);
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            Rgb pixel = image.At(x, y);
-            rgb.push_back(static_cast<unsigned char>(pixel.red));
-            rgb.push_back(static_cast<unsigned char>(pixel.green));
-            rgb.push_back(static_cast<unsigned char>(pixel.blue));
-        }
-    }
-    std::string reason;
-    return WritePngFile(path, rgb, image.width, image.height, true, reason);
-}
-
 std::string OutputFolder() { return LUMICURVE_E2E_OUTPUT; }
 std::string DataFolder() { return LUMICURVE_E2E_DATA; }
 
@@ -165,7 +122,7 @@ namespace {
 
 // The wine server of the prefix (WINEPREFIX) stays a few seconds after its last program ended.
 void WaitForWineServerToEnd() {
-    if (std::system("wineserver -w") != 0) std::fprintf(stderr, "wineserver -w failed\n");
+    if (RunCommand({{"wineserver", "-w"}}).exitStatus != 0) std::fprintf(stderr, "wineserver -w failed\n");
 }
 
 }  // namespace
@@ -179,35 +136,27 @@ ProgramRun::ProgramRun(const std::string& runName, const std::vector<FixtureFile
     fs::remove_all(folder);
     fs::create_directories(folder);
     for (const FixtureFile& file : files) fs::copy_file(file.source, folder / file.name);
-    std::vector<std::string> words;
+    Command command;
     const TestedProgram& program = ProgramUnderTest();
-    if (program.underWine) words.push_back("wine");
-    words.push_back(program.path);
-    for (const std::string& word : SplitAtBlanks(commandLine)) words.push_back(word);
-    if (program.underWine && permissions == Permissions::BitsApply) WaitForWineServerToEnd();
-    XSync(display, False);
-    pid_ = fork();
-    if (pid_ == 0) {
-        if (chdir(folder.c_str()) != 0) _exit(126);
-        // Dropped from the bounding set, they are not granted to root again by the exec below. A
-        // test run by an ordinary user cannot drop them (no CAP_SETPCAP), but has none to drop.
-        if (permissions == Permissions::BitsApply) {
+    if (program.underWine) command.words.push_back("wine");
+    command.words.push_back(program.path);
+    for (const std::string& word : SplitAtBlanks(commandLine)) command.words.push_back(word);
+    command.folder = folder_;
+    // Dropped from the bounding set, they are not granted to root again by the exec. A test run
+    // by an ordinary user cannot drop them (no CAP_SETPCAP), but has none to drop.
+    if (permissions == Permissions::BitsApply) {
+        command.beforeExec = [] {
             for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
                 prctl(PR_CAPBSET_DROP, capability, 0, 0, 0);
-        }
-        std::vector<char*> argv;
-        for (std::string& word : words) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
+        };
     }
+    if (program.underWine && permissions == Permissions::BitsApply) WaitForWineServerToEnd();
+    XSync(display, False);
+    process_ = std::make_unique<ChildProcess>(command);
 }
 
 ProgramRun::~ProgramRun() {
-    if (!ended_ && pid_ > 0) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
+    process_.reset();  // kills the program if it still runs
     // The next run must not find this program's window.
     for (auto deadline = After(10.0); Before(deadline) && FindProgramWindow(SharedDisplay()) != 0;) Pause(50);
     if (ProgramUnderTest().underWine && permissions_ == Permissions::BitsApply) WaitForWineServerToEnd();
@@ -237,9 +186,9 @@ std::pair<int, int> ProgramRun::ClientSize() const {
     return {attributes.width, attributes.height};
 }
 
-Image ProgramRun::Screenshot() const {
+Picture ProgramRun::Screenshot() const {
     Display* display = SharedDisplay();
-    Image image;
+    Picture image;
     auto [width, height] = ClientSize();
     Window root = DefaultRootWindow(display), child = 0;
     int left = 0, top = 0;
@@ -250,28 +199,30 @@ Image ProgramRun::Screenshot() const {
     if (grab == nullptr) return image;
     image.width = width;
     image.height = height;
-    image.pixels.resize(static_cast<std::size_t>(width) * height);
+    image.rgb.reserve(static_cast<std::size_t>(width) * height * 3);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             unsigned long pixel = XGetPixel(grab, x, y);
-            image.pixels[static_cast<std::size_t>(y) * width + x] =
-                Rgb{static_cast<int>((pixel & grab->red_mask) >> 16), static_cast<int>((pixel & grab->green_mask) >> 8),
-                    static_cast<int>(pixel & grab->blue_mask)};
+            image.rgb.push_back(static_cast<unsigned char>((pixel & grab->red_mask) >> 16));
+            image.rgb.push_back(static_cast<unsigned char>((pixel & grab->green_mask) >> 8));
+            image.rgb.push_back(static_cast<unsigned char>(pixel & grab->blue_mask));
         }
     XDestroyImage(grab);
     return image;
 }
 
-void ProgramRun::Save(const Image& image, const std::string& label) const {
+void ProgramRun::Save(const Picture& image, const std::string& label) const {
     fs::path folder = fs::path(OutputFolder()) / "screenshots";
     fs::create_directories(folder);
-    SavePng(image, (folder / (runName_ + "-" + label + ".png")).string());
+    std::string reason;
+    if (!WritePicture(image, (folder / (runName_ + "-" + label + ".png")).string(), reason))
+        std::fprintf(stderr, "screenshot %s not saved: %s\n", label.c_str(), reason.c_str());
 }
 
-Image ProgramRun::WaitForPaint(const std::string& label, double seconds) {
+Picture ProgramRun::WaitForPaint(const std::string& label, double seconds) {
     const Rgb black{};
-    Image previous;
-    Image latest;
+    Picture previous;
+    Picture latest;
     for (auto deadline = After(seconds); Before(deadline); Pause(150)) {
         latest = Screenshot();
         if (latest.width < 2 || latest.height < 2) continue;
@@ -285,9 +236,9 @@ Image ProgramRun::WaitForPaint(const std::string& label, double seconds) {
     return latest;
 }
 
-Image ProgramRun::WaitForChange(const Image& before, const std::string& label, double seconds) {
-    Image previous;
-    Image latest;
+Picture ProgramRun::WaitForChange(const Picture& before, const std::string& label, double seconds) {
+    Picture previous;
+    Picture latest;
     for (auto deadline = After(seconds); Before(deadline); Pause(150)) {
         latest = Screenshot();
         if (!(latest == before) && latest == previous) break;
@@ -384,29 +335,15 @@ void ProgramRun::Close() {
     XSync(display, False);
 }
 
-void ProgramRun::Suspend() {
-    if (pid_ > 0) kill(pid_, SIGSTOP);
-}
+void ProgramRun::Suspend() { process_->Signal(SIGSTOP); }
 
 void ProgramRun::Resume() {
     XSync(SharedDisplay(), False);
-    if (pid_ > 0) kill(pid_, SIGCONT);
+    process_->Signal(SIGCONT);
 }
 
-bool ProgramRun::Running() {
-    if (ended_) return false;
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        ended_ = true;
-        exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    return !ended_;
-}
+bool ProgramRun::Running() { return process_->Running(); }
 
-int ProgramRun::WaitForExit(double seconds) {
-    for (auto deadline = After(seconds); Before(deadline); Pause(50))
-        if (!Running()) return exitStatus_;
-    return -1;
-}
+int ProgramRun::WaitForExit(double seconds) { return process_->WaitFor(seconds); }
 
 }  // namespace e2e

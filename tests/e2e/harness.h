@@ -8,37 +8,16 @@
 #pragma once
 
 #include <X11/Xlib.h>
-#include <sys/types.h>
 
-#include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "support/child_process.h"
+#include "support/picture.h"
+
 namespace e2e {
-
-struct Rgb {
-    int red = 0, green = 0, blue = 0;
-};
-bool operator==(const Rgb& a, const Rgb& b);
-// Within `tolerance` on each channel.
-bool Near(const Rgb& a, const Rgb& b, int tolerance = 3);
-std::string Describe(const Rgb& colour);
-
-// A palette entry of three floats in 0..1 as the 24-bit framebuffer stores it.
-Rgb FromFloats(const float colour[3]);
-
-// The client area of a window, rows from the top.
-struct Image {
-    int width = 0, height = 0;
-    std::vector<Rgb> pixels;
-    Rgb At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
-};
-bool operator==(const Image& a, const Image& b);
-
-// Writes `image` as an 8-bit RGB PNG; false on failure.
-bool SavePng(const Image& image, const std::string& path);
 
 // Where screenshots and run folders go: the build folder of the e2e tests.
 std::string OutputFolder();
@@ -93,11 +72,11 @@ public:
     // Waits until the client area has been painted (the X background is black and every paint
     // clears to the plot's background first, so all four corners are no longer black) and two
     // screenshots in a row agree. Returns that screenshot, saved as <run>-<label>.png.
-    Image WaitForPaint(const std::string& label, double seconds = 30.0);
+    Picture WaitForPaint(const std::string& label, double seconds = 30.0);
     // Waits until the client area differs from `before` and has settled, as after a key.
-    Image WaitForChange(const Image& before, const std::string& label, double seconds = 30.0);
-    Image Screenshot() const;
-    void Save(const Image& image, const std::string& label) const;
+    Picture WaitForChange(const Picture& before, const std::string& label, double seconds = 30.0);
+    Picture Screenshot() const;
+    void Save(const Picture& image, const std::string& label) const;
 
     // Gives the window the keyboard focus (there is no window manager to do it).
     void Focus();
@@ -130,9 +109,7 @@ private:
     void SetWmState(long state);
     std::string runName_;
     std::string folder_;
-    pid_t pid_ = -1;
-    int exitStatus_ = -1;
-    bool ended_ = false;
+    std::unique_ptr<ChildProcess> process_;
     Window window_ = 0;
     Permissions permissions_ = Permissions::Root;
 };

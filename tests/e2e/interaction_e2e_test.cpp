@@ -24,10 +24,8 @@
 namespace {
 
 using e2e::ExpectedPlot;
-using e2e::Image;
 using e2e::PixelPoint;
 using e2e::ProgramRun;
-using e2e::Rgb;
 
 const char CommandLine[] = "Filter=V alfOri";
 
@@ -35,15 +33,15 @@ std::vector<e2e::FixtureFile> AlphaOrionis() {
     return {{"alfOri_1", e2e::DataFolder() + "/alfOri_1"}, {"alfOri_2", e2e::DataFolder() + "/alfOri_2"}};
 }
 
-int CountColour(const Image& image, const Rgb& colour, int firstRow, int endRow) {
+int CountColour(const Picture& image, const Rgb& colour, int firstRow, int endRow) {
     int count = 0;
     for (int y = firstRow; y < endRow; ++y)
         for (int x = 0; x < image.width; ++x)
-            if (e2e::Near(image.At(x, y), colour)) ++count;
+            if (Near(image.At(x, y), colour)) ++count;
     return count;
 }
 
-Rgb PaletteColour(int index) { return e2e::FromFloats(Palette[index]); }
+Rgb PaletteColour(int index) { return FromFloats(Palette[index]); }
 
 // Series k's colour as the composition derives it from curveColour.
 Rgb SeriesColour(int k) {
@@ -82,7 +80,7 @@ std::vector<int32_t> ShownFirstSeries() {
 }
 
 // Share of the first series' shown observations at which the image has the series colour.
-double ShareDrawnWhereExpected(const Image& image) {
+double ShareDrawnWhereExpected(const Picture& image) {
     std::vector<int32_t> shown = ShownFirstSeries();
     if (shown.empty()) return 0.0;
     int hits = 0;
@@ -132,7 +130,7 @@ protected:
     }
 
     std::unique_ptr<ProgramRun> run_;
-    Image first_;
+    Picture first_;
     ExpectedPlot plot_;
 };
 
@@ -144,7 +142,7 @@ TEST_F(InteractiveStar, KSweepsWithYellowLabelsAndSStopsIt) {
     ASSERT_GT(CountColour(first_, white, 0, labelRows), 0);
 
     run_->Type("k");
-    Image sweeping = run_->Screenshot();
+    Picture sweeping = run_->Screenshot();
     for (int i = 0; i < 100 && CountColour(sweeping, yellow, 0, labelRows) == 0; ++i) {
         usleep(100000);
         sweeping = run_->Screenshot();
@@ -153,12 +151,12 @@ TEST_F(InteractiveStar, KSweepsWithYellowLabelsAndSStopsIt) {
     EXPECT_GT(CountColour(sweeping, yellow, 0, labelRows), 0) << "the labels did not turn yellow";
     EXPECT_EQ(CountColour(sweeping, white, 0, labelRows), 0) << "white labels while sweeping";
     usleep(500000);
-    Image later = run_->Screenshot();
+    Picture later = run_->Screenshot();
     run_->Save(later, "sweeping-later");
     EXPECT_FALSE(later == sweeping) << "the view did not move";
 
     run_->Type("s");
-    Image stopped = run_->WaitForChange(later, "stopped");
+    Picture stopped = run_->WaitForChange(later, "stopped");
     for (int i = 0; i < 100 && CountColour(stopped, yellow, 0, labelRows) > 0; ++i) {
         usleep(100000);
         stopped = run_->Screenshot();
@@ -176,8 +174,8 @@ TEST_F(InteractiveStar, CGivesTheFirstSeriesTheNextColour) {
     const Rgb after = SeriesColour(1);
     ASSERT_FALSE(after == before);
     EXPECT_LT(ShareDrawnWhereExpected(first_), 0.5) << "the first series was already drawn in the next colour";
-    Image recoloured = run_->WaitForChange(first_, "recoloured");
-    EXPECT_GE(ShareDrawnWhereExpected(recoloured), 0.9) << "the first series is not drawn in " << e2e::Describe(after);
+    Picture recoloured = run_->WaitForChange(first_, "recoloured");
+    EXPECT_GE(ShareDrawnWhereExpected(recoloured), 0.9) << "the first series is not drawn in " << Describe(after);
 }
 
 TEST_F(InteractiveStar, RightDragMovesTheCurveByTheDraggedDistance) {
@@ -193,7 +191,7 @@ TEST_F(InteractiveStar, RightDragMovesTheCurveByTheDraggedDistance) {
     const PlotPixel moved = Shown(probe);
     EXPECT_NEAR(moved.x - start.x, dx, 1.5);
     EXPECT_NEAR(moved.y - start.y, dy, 1.5);
-    Image dragged = run_->WaitForChange(first_, "dragged");
+    Picture dragged = run_->WaitForChange(first_, "dragged");
     EXPECT_GE(ShareDrawnWhereExpected(dragged), 0.9) << "the curve is not where the drag put it";
 }
 
@@ -208,7 +206,7 @@ TEST_F(InteractiveStar, MovesQueuedBehindARightPressPanAfterIt) {
     PressRightAndMove(x0, y0, dx, dy);
     run_->Resume();
 
-    Image dragging = run_->WaitForChange(first_, "queued-drag-in-progress");
+    Picture dragging = run_->WaitForChange(first_, "queued-drag-in-progress");
     EXPECT_FALSE(dragging == first_) << "the moves were taken before the press, so nothing was dragged";
     // The drag in progress shows the whole scene moved by the dragged distance.
     const int32_t probe = ShownFirstSeries()[0];
@@ -223,7 +221,7 @@ TEST_F(InteractiveStar, TwoLeftClicksZoomToTheirRectangle) {
     ASSERT_NO_FATAL_FAILURE(Open("zoom"));
     const int x1 = plot_.width / 4, y1 = plot_.height / 4, x2 = plot_.width * 3 / 4, y2 = plot_.height * 3 / 4;
     Click(1, x1, y1);
-    Image marked = run_->WaitForChange(first_, "corner");
+    Picture marked = run_->WaitForChange(first_, "corner");
     // The cross: its four arms, about 7 pixels long, in palette entry 6.
     const Rgb green = PaletteColour(6);
     for (PixelPoint arm : {PixelPoint{x1 - 4, y1}, PixelPoint{x1 + 4, y1}, PixelPoint{x1, y1 - 4}, PixelPoint{x1, y1 + 4}})
@@ -231,7 +229,7 @@ TEST_F(InteractiveStar, TwoLeftClicksZoomToTheirRectangle) {
 
     Click(1, x2, y2);
     EXPECT_EQ(plotState.cornerPending, 0);
-    Image zoomed = run_->WaitForChange(marked, "zoomed");
+    Picture zoomed = run_->WaitForChange(marked, "zoomed");
     EXPECT_GE(ShareDrawnWhereExpected(zoomed), 0.9) << "the zoomed view is not the clicked rectangle";
     EXPECT_FALSE(ColourAround(zoomed, PixelPoint{x1 - 4, y1}, green, 0) &&
                  ColourAround(zoomed, PixelPoint{x1, y1 - 4}, green, 0))
@@ -240,7 +238,7 @@ TEST_F(InteractiveStar, TwoLeftClicksZoomToTheirRectangle) {
 
 TEST_F(InteractiveStar, RAndZZoomOutAndInAboutTheCentre) {
     ASSERT_NO_FATAL_FAILURE(Open("zoom-keys"));
-    Image previous = first_;
+    Picture previous = first_;
     int shot = 0;
     for (char key : std::string("rzz")) {
         SCOPED_TRACE(std::string("key ") + key);
@@ -249,7 +247,7 @@ TEST_F(InteractiveStar, RAndZZoomOutAndInAboutTheCentre) {
         Type(key);
         EXPECT_NEAR((plotState.dataRange.left + plotState.dataRange.right) * 0.5, centre, 1e-3 * width);
         EXPECT_NEAR(plotState.dataRange.right - plotState.dataRange.left, (key == 'r' ? 1.25 : 0.8) * width, 1e-3 * width);
-        Image shown = run_->WaitForChange(previous, "key-" + std::to_string(++shot) + key);
+        Picture shown = run_->WaitForChange(previous, "key-" + std::to_string(++shot) + key);
         EXPECT_GE(ShareDrawnWhereExpected(shown), 0.9);
         previous = shown;
     }
@@ -264,7 +262,7 @@ TEST_F(InteractiveStar, BWithAndWithoutShiftJoinsTheRunsOfADifferentSeries) {
         bool shift;
         int series;
     } cases[] = {{"second", true, 2}, {"first", false, 1}};
-    Image previous = first_;
+    Picture previous = first_;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // Press until some run of the series joins in the test's own state.
@@ -289,7 +287,7 @@ TEST_F(InteractiveStar, BWithAndWithoutShiftJoinsTheRunsOfADifferentSeries) {
         for (int i = 0; i < presses; ++i) run_->Type("b");
         if (c.shift) run_->ReleaseKey(XK_Shift_L);
 
-        Image joined = run_->WaitForChange(previous, std::string("joined-") + c.name);
+        Picture joined = run_->WaitForChange(previous, std::string("joined-") + c.name);
         // New segments appear in the series colour, and the diamonds of the runs that joined go.
         int changed = 0, ofSeries = 0;
         const Rgb colour = SeriesColour(c.series);
@@ -297,7 +295,7 @@ TEST_F(InteractiveStar, BWithAndWithoutShiftJoinsTheRunsOfADifferentSeries) {
             for (int x = 0; x < joined.width; ++x)
                 if (!(joined.At(x, y) == previous.At(x, y))) {
                     ++changed;
-                    if (e2e::Near(joined.At(x, y), colour) || e2e::Near(previous.At(x, y), colour)) ++ofSeries;
+                    if (Near(joined.At(x, y), colour) || Near(previous.At(x, y), colour)) ++ofSeries;
                 }
         EXPECT_GT(changed, 0);
         EXPECT_GE(ofSeries, changed * 9 / 10) << ofSeries << " of " << changed << " changed pixels are of series "

@@ -22,10 +22,8 @@
 
 namespace {
 
-using e2e::Image;
 using e2e::PixelPoint;
 using e2e::ProgramRun;
-using e2e::Rgb;
 
 const char CommandLine[] = "Filter=V alfOri";
 constexpr unsigned MiddleButton = 2;
@@ -93,8 +91,8 @@ protected:
     }
 
     // The first screenshot that differs from `before`: the sweep never settles.
-    Image ChangedFrom(const Image& before, const std::string& label) {
-        Image latest = run_->Screenshot();
+    Picture ChangedFrom(const Picture& before, const std::string& label) {
+        Picture latest = run_->Screenshot();
         for (int i = 0; i < 100 && latest == before; ++i) {
             usleep(100000);
             latest = run_->Screenshot();
@@ -104,13 +102,13 @@ protected:
     }
 
     std::unique_ptr<ProgramRun> run_;
-    Image first_;
+    Picture first_;
     std::string usualTitle_;
 };
 
 TEST_F(ReadoutStar, HeldOverAnObservationShowsItAndReleaseRestores) {
     ASSERT_NO_FATAL_FAILURE(Open("observation"));
-    const Rgb white = e2e::FromFloats(Palette[1]);
+    const Rgb white = FromFloats(Palette[1]);
     unsigned x = 0, y = 0;
     const ScreenPoint mid = Locate(MidJanuary, x, y);
     for (PixelPoint side : SquareSides(mid))
@@ -119,7 +117,7 @@ TEST_F(ReadoutStar, HeldOverAnObservationShowsItAndReleaseRestores) {
     run_->MovePointer(static_cast<int>(x), static_cast<int>(y));
     run_->PressButton(MiddleButton);
     EXPECT_TRUE(WaitForTitle(MidJanuary.title)) << "title: " << run_->Title();
-    Image marked = run_->WaitForChange(first_, "marked");
+    Picture marked = run_->WaitForChange(first_, "marked");
     for (PixelPoint side : SquareSides(mid))
         EXPECT_TRUE(ColourAround(marked, side, white, 1)) << "no side of the square at " << side.x << "," << side.y;
 
@@ -127,13 +125,13 @@ TEST_F(ReadoutStar, HeldOverAnObservationShowsItAndReleaseRestores) {
     const ScreenPoint late = Locate(LateJanuary, x, y);
     run_->MovePointer(static_cast<int>(x), static_cast<int>(y));
     EXPECT_TRUE(WaitForTitle(LateJanuary.title)) << "title: " << run_->Title();
-    Image followed = run_->WaitForChange(marked, "followed");
+    Picture followed = run_->WaitForChange(marked, "followed");
     for (PixelPoint side : SquareSides(late))
         EXPECT_TRUE(ColourAround(followed, side, white, 1)) << "no side of the square at " << side.x << "," << side.y;
 
     run_->ReleaseButton(MiddleButton);
     EXPECT_TRUE(WaitForTitle(usualTitle_)) << "title: " << run_->Title();
-    Image restored = run_->WaitForChange(followed, "released");
+    Picture restored = run_->WaitForChange(followed, "released");
     EXPECT_TRUE(restored == first_) << "the picture after the release is not the first one";
 }
 
@@ -141,7 +139,7 @@ TEST_F(ReadoutStar, WorksWhileTheSweepRuns) {
     ASSERT_NO_FATAL_FAILURE(Open("sweep"));
     run_->Focus();
     run_->Type("k");
-    Image sweeping = ChangedFrom(first_, "sweeping");
+    Picture sweeping = ChangedFrom(first_, "sweeping");
     ASSERT_FALSE(sweeping == first_) << "the sweep did not start";
 
     auto [width, height] = run_->ClientSize();
@@ -151,7 +149,7 @@ TEST_F(ReadoutStar, WorksWhileTheSweepRuns) {
     EXPECT_TRUE(WaitForTitle([&](const std::string& t) { return t.rfind(readout, 0) == 0; }))
         << "title: " << run_->Title();
     // The sweep goes on under the held button.
-    Image later = ChangedFrom(sweeping, "sweeping-held");
+    Picture later = ChangedFrom(sweeping, "sweeping-held");
     EXPECT_FALSE(later == sweeping);
     run_->ReleaseButton(MiddleButton);
     EXPECT_TRUE(WaitForTitle(usualTitle_)) << "title: " << run_->Title();

@@ -27,7 +27,6 @@
 namespace {
 
 using e2e::FixtureFile;
-using e2e::Image;
 using e2e::ProgramRun;
 
 struct StarCase {
@@ -67,7 +66,7 @@ protected:
         const uint64_t scene = SceneDigest();
         const std::string label = std::to_string(++steps_ + 100).substr(1) + "-" + step;
         if (changes || scene != scene_) {
-            Image next = run_->WaitForChange(shown_, label);
+            Picture next = run_->WaitForChange(shown_, label);
             EXPECT_FALSE(next == shown_) << step << " did not change the picture";
             shown_ = next;
         } else {
@@ -99,7 +98,7 @@ protected:
     }
 
     std::unique_ptr<ProgramRun> run_;
-    Image shown_;
+    Picture shown_;
     uint64_t scene_ = 0;
     int steps_ = 0;
 };

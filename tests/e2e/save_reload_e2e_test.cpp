@@ -24,17 +24,11 @@
 #include "plot/plot_mapping.h"
 #include "plot/plot_state.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#include "stb_image.h"
-
 namespace {
 
 namespace fs = std::filesystem;
 
 using e2e::FixtureFile;
-using e2e::Image;
 using e2e::ProgramRun;
 
 const char CommandLine[] = "Filter=V alfOri";
@@ -55,17 +49,6 @@ std::string WaitForTitleWhere(const ProgramRun& run, Wanted wanted, double secon
 }
 std::string WaitForTitle(const ProgramRun& run, const std::string& expected) {
     return WaitForTitleWhere(run, [&](const std::string& title) { return title == expected; });
-}
-
-// An 8-bit RGB picture file as the screenshot type; an empty image when it cannot be read.
-Image ReadPng(const fs::path& path) {
-    Image image;
-    int channels = 0;
-    unsigned char* rgb = stbi_load(path.string().c_str(), &image.width, &image.height, &channels, 3);
-    if (rgb == nullptr) return Image{};
-    for (int i = 0; i < image.width * image.height; ++i) image.pixels.push_back({rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]});
-    stbi_image_free(rgb);
-    return image;
 }
 
 std::string ReadAll(const fs::path& path) {
@@ -91,7 +74,7 @@ protected:
     fs::path InFolder(const std::string& name) const { return fs::path(run_->folder()) / name; }
 
     std::unique_ptr<ProgramRun> run_;
-    Image first_;
+    Picture first_;
     std::string usualTitle_;
 };
 
@@ -99,9 +82,9 @@ TEST_F(SaveAndReload, PSavesTheClientAreaAsOnScreenAndNeverOverwrites) {
     ASSERT_NO_FATAL_FAILURE(Open("save"));
     run_->Type("p");
     ASSERT_EQ(WaitForTitle(*run_, "Saved alfOri_view_1.png"), "Saved alfOri_view_1.png");
-    const Image screen = run_->Screenshot();
+    const Picture screen = run_->Screenshot();
     run_->Save(screen, "after-p");
-    const Image saved = ReadPng(InFolder("alfOri_view_1.png"));
+    const Picture saved = ReadPng(InFolder("alfOri_view_1.png"));
     ASSERT_EQ(saved.width, screen.width);
     ASSERT_EQ(saved.height, screen.height);
     EXPECT_TRUE(saved == screen) << "the saved picture differs from the client area on screen";
@@ -176,7 +159,7 @@ TEST_F(SaveAndReload, F5ShowsObservationsAddedToTheFirstFileWhereTheyFallInTheSa
     run_->Type("rr");
     HandleTypedChar('r');
     HandleTypedChar('r');
-    const Image zoomed = run_->WaitForChange(first_, "zoomed-out");
+    const Picture zoomed = run_->WaitForChange(first_, "zoomed-out");
     const double lastTime = PoolDouble(plotState.timeBase)[plotState.pointCount - 1];
     const double added = (lastTime + plotState.dataRange.right) / 2;
     ASSERT_GT(plotState.dataRange.right - lastTime, 2.0) << "the view should reach past the last observation";
@@ -196,7 +179,7 @@ TEST_F(SaveAndReload, F5ShowsObservationsAddedToTheFirstFileWhereTheyFallInTheSa
     ASSERT_EQ(chdir(run_->folder().c_str()), 0);
     HandleKeyDown(KeyF5);
     ASSERT_EQ(chdir(here), 0);
-    const Image reloaded = run_->WaitForChange(zoomed, "reloaded");
+    const Picture reloaded = run_->WaitForChange(zoomed, "reloaded");
     EXPECT_EQ(run_->Title(), usualTitle_);
 
     const int32_t index = plotState.pointCount - 1;
@@ -230,19 +213,19 @@ TEST_F(SaveAndReload, F5ShowsObservationsAddedToTheFirstFileWhereTheyFallInTheSa
 TEST_F(SaveAndReload, F5WithoutTheFirstFileShowsTheTitleAndPictureOfAStartWithoutIt) {
     ASSERT_NO_FATAL_FAILURE(Open("deleted"));
     run_->Type("z");
-    const Image zoomed = run_->WaitForChange(first_, "zoomed");
+    const Picture zoomed = run_->WaitForChange(first_, "zoomed");
     fs::remove(InFolder("alfOri_1"));
     run_->PressKey(XK_F5);
     run_->ReleaseKey(XK_F5);
     const std::string message = "Please, create at least the file alfOri_1 !";
     EXPECT_EQ(WaitForTitle(*run_, message), message);
-    const Image reloaded = run_->WaitForChange(zoomed, "reloaded");
+    const Picture reloaded = run_->WaitForChange(zoomed, "reloaded");
     run_.reset();
 
     ProgramRun fresh("save-reload-fresh-without-first", {{"alfOri_2", e2e::DataFolder() + "/alfOri_2"}}, CommandLine);
     ASSERT_TRUE(fresh.WaitForWindow());
     EXPECT_EQ(fresh.Title(), message);
-    const Image started = fresh.WaitForPaint("first-paint");
+    const Picture started = fresh.WaitForPaint("first-paint");
     EXPECT_TRUE(reloaded == started) << "F5 shows another picture than a start without the first file";
 }
 

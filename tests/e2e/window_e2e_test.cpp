@@ -17,10 +17,8 @@ namespace {
 
 using e2e::ExpectedPlot;
 using e2e::FixtureFile;
-using e2e::Image;
 using e2e::PixelPoint;
 using e2e::ProgramRun;
-using e2e::Rgb;
 
 const std::string CompleteTitle = " _ AAVSO data processed by TGAQ [Tolvan GASKE] _ X axis in UniversalTime";
 
@@ -69,7 +67,7 @@ std::vector<int> SampleRows(const ExpectedPlot& plot) {
 }
 
 // Share of the sample rows at which a grid pixel lies within one column of `column`.
-double GridShare(const Image& image, const ExpectedPlot& plot, int column, const std::vector<int>& rows) {
+double GridShare(const Picture& image, const ExpectedPlot& plot, int column, const std::vector<int>& rows) {
     int hits = 0;
     for (int row : rows)
         if (ColourAround(image, PixelPoint{column, row}, plot.grid, 0) ||
@@ -79,17 +77,22 @@ double GridShare(const Image& image, const ExpectedPlot& plot, int column, const
     return rows.empty() ? 0.0 : static_cast<double>(hits) / static_cast<double>(rows.size());
 }
 
-void ExpectBackground(const Image& image, const ExpectedPlot& plot) {
+void ExpectBackground(const Picture& image, const ExpectedPlot& plot) {
     std::map<int, int> counts;
-    for (const Rgb& pixel : image.pixels) ++counts[(pixel.red << 16) | (pixel.green << 8) | pixel.blue];
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const Rgb pixel = image.At(x, y);
+            ++counts[(pixel.red << 16) | (pixel.green << 8) | pixel.blue];
+        }
     auto most = std::max_element(counts.begin(), counts.end(),
                                  [](const auto& a, const auto& b) { return a.second < b.second; });
-    Rgb common{most->first >> 16, (most->first >> 8) & 0xFF, most->first & 0xFF};
-    EXPECT_TRUE(e2e::Near(common, plot.background))
-        << "most pixels are " << e2e::Describe(common) << ", not the background " << e2e::Describe(plot.background);
+    Rgb common{static_cast<unsigned char>(most->first >> 16), static_cast<unsigned char>((most->first >> 8) & 0xFF),
+               static_cast<unsigned char>(most->first & 0xFF)};
+    EXPECT_TRUE(Near(common, plot.background))
+        << "most pixels are " << Describe(common) << ", not the background " << Describe(plot.background);
 }
 
-void ExpectTimeGrid(const Image& image, const ExpectedPlot& plot) {
+void ExpectTimeGrid(const Picture& image, const ExpectedPlot& plot) {
     ASSERT_GE(plot.timeGridColumns.size(), 2u) << "the fixture should show several whole-day grid lines";
     std::vector<int> rows = SampleRows(plot);
     ASSERT_GE(rows.size(), 10u);
@@ -101,34 +104,34 @@ void ExpectTimeGrid(const Image& image, const ExpectedPlot& plot) {
     }
 }
 
-void ExpectDiamonds(const Image& image, const ExpectedPlot& plot) {
+void ExpectDiamonds(const Picture& image, const ExpectedPlot& plot) {
     ASSERT_EQ(plot.seriesColour.size(), 2u);
     for (std::size_t k = 0; k < plot.seriesColour.size(); ++k) {
         const auto& diamonds = plot.isolatedDiamonds[k];
         ASSERT_FALSE(diamonds.empty()) << "series " << k + 1 << " has no diamond on its own in the fixture";
         for (const PixelPoint& diamond : diamonds)
             EXPECT_TRUE(ColourAround(image, diamond, plot.seriesColour[k]))
-                << "series " << k + 1 << ": no diamond in " << e2e::Describe(plot.seriesColour[k]) << " at ("
-                << diamond.x << ", " << diamond.y << "), found " << e2e::Describe(image.At(diamond.x, diamond.y));
+                << "series " << k + 1 << ": no diamond in " << Describe(plot.seriesColour[k]) << " at ("
+                << diamond.x << ", " << diamond.y << "), found " << Describe(image.At(diamond.x, diamond.y));
     }
 }
 
 // The leftmost white pixel of the magnitude labels, below the date labels; -1 if none.
-int LeftmostLabelColumn(const Image& image, const ExpectedPlot& plot) {
+int LeftmostLabelColumn(const Picture& image, const ExpectedPlot& plot) {
     for (int x = 0; x < image.width / 4; ++x)
         for (int y = plot.height * 3 / 10; y < plot.height * 9 / 10; ++y)
-            if (e2e::Near(image.At(x, y), plot.white)) return x;
+            if (Near(image.At(x, y), plot.white)) return x;
     return -1;
 }
 
-bool WhiteInRows(const Image& image, const ExpectedPlot& plot, int firstRow, int endRow) {
+bool WhiteInRows(const Picture& image, const ExpectedPlot& plot, int firstRow, int endRow) {
     for (int y = firstRow; y < endRow; ++y)
         for (int x = 0; x < image.width; ++x)
-            if (e2e::Near(image.At(x, y), plot.white)) return true;
+            if (Near(image.At(x, y), plot.white)) return true;
     return false;
 }
 
-void ExpectLabels(const Image& image, const ExpectedPlot& plot) {
+void ExpectLabels(const Picture& image, const ExpectedPlot& plot) {
     EXPECT_TRUE(WhiteInRows(image, plot, 0, plot.height / 6)) << "no white date label near the top";
     int column = LeftmostLabelColumn(image, plot);
     EXPECT_NEAR(column, plot.magnitudeLabelColumn, 1) << "the magnitude labels do not start where expected";
@@ -147,7 +150,7 @@ protected:
         plot_ = e2e::LayOut(width, height);
     }
     std::unique_ptr<ProgramRun> run_;
-    Image first_;
+    Picture first_;
     ExpectedPlot plot_;
 };
 
@@ -165,7 +168,7 @@ TEST_F(StarWindow, WiderWindowShowsTheWholeSeriesAtTheSameScale) {
     const int labelColumn = LeftmostLabelColumn(first_, plot_);
     const int wider = plot_.width + 300;
     ASSERT_TRUE(run_->Resize(wider, plot_.height));
-    Image resized = run_->WaitForChange(first_, "wider");
+    Picture resized = run_->WaitForChange(first_, "wider");
     ExpectedPlot plot = e2e::LayOut(wider, plot_.height);
     ASSERT_EQ(resized.width, wider);
     // The PlotUnits keep the size they got at the first size: more of them fit on the right.
@@ -183,14 +186,14 @@ TEST_F(StarWindow, RestoringAfterMinimisingShowsTheWholeSeriesAgain) {
     ASSERT_NO_FATAL_FAILURE(Open("minimise"));
     run_->Focus();
     run_->Type("z");
-    Image zoomed = run_->WaitForChange(first_, "zoomed");
+    Picture zoomed = run_->WaitForChange(first_, "zoomed");
     ASSERT_FALSE(zoomed == first_) << "Z did not zoom";
     run_->Minimise();
     for (int i = 0; i < 100 && run_->Shown(); ++i) usleep(50000);
     EXPECT_FALSE(run_->Shown());
     EXPECT_TRUE(run_->Running());
     run_->Restore();
-    Image restored = run_->WaitForPaint("restored");
+    Picture restored = run_->WaitForPaint("restored");
     EXPECT_TRUE(restored == first_) << "the restored window does not show the first view again";
     ExpectDiamonds(restored, plot_);
 }

@@ -49,7 +49,7 @@ TEST(FirstFrame, CostsOneRebuild) {
         words.insert(words.end(), c.commandLine.begin(), c.commandLine.end());
         const std::vector<std::string> environment{"DISPLAY=" + SharedPrivateXServer().display,
                                                    "LD_PRELOAD=" + Counter};
-        RunResult run = RunProgram(dir.path(), words, environment);
+        RunResult run = RunCommand({words, dir.path(), environment});
         int rebuilds = -1;
         EXPECT_EQ(std::sscanf(run.err.c_str(), "first frame after %d rebuilds", &rebuilds), 1) << run.err;
         EXPECT_EQ(rebuilds, 1) << run.err;

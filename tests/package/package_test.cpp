@@ -34,11 +34,11 @@ std::vector<e2e::FixtureFile> FolderFiles(bool withSamples) {
 }
 
 // Rounding may move a mark by one pixel from its observation's pixel.
-bool ColourNear(const e2e::Image& image, e2e::PixelPoint centre, const std::vector<e2e::Rgb>& colours) {
+bool ColourNear(const Picture& image, e2e::PixelPoint centre, const std::vector<Rgb>& colours) {
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
-            for (const e2e::Rgb& colour : colours)
-                if (image.Contains(centre.x + dx, centre.y + dy) && e2e::Near(image.At(centre.x + dx, centre.y + dy), colour))
+            for (const Rgb& colour : colours)
+                if (image.Contains(centre.x + dx, centre.y + dy) && Near(image.At(centre.x + dx, centre.y + dy), colour))
                     return true;
     return false;
 }
@@ -62,7 +62,7 @@ TEST_P(PackagedProgram, ShowsTheStarUnderItsTitle) {
     e2e::ProgramRun run("unpacked", FolderFiles(c.copiesSamples && LUMICURVE_PACKAGE_ADDS_SAMPLES), c.commandLine);
     ASSERT_TRUE(run.WaitForWindow()) << "no window for \"" << c.commandLine << "\"";
     EXPECT_EQ(run.Title(), c.title);
-    e2e::Image first = run.WaitForPaint(c.name);
+    Picture first = run.WaitForPaint(c.name);
     auto [width, height] = run.ClientSize();
     e2e::LoadStar(run.folder(), c.commandLine);
     e2e::ExpectedPlot plot = e2e::LayOut(width, height);
@@ -76,7 +76,7 @@ TEST_P(PackagedProgram, ShowsTheStarUnderItsTitle) {
     for (std::size_t k = 0; k < c.series; ++k)
         for (const e2e::PixelPoint& diamond : plot.isolatedDiamonds[k])
             EXPECT_TRUE(ColourNear(first, diamond, {plot.seriesColour[k]}))
-                << "series " << k + 1 << ": no diamond in " << e2e::Describe(plot.seriesColour[k]) << " at ("
+                << "series " << k + 1 << ": no diamond in " << Describe(plot.seriesColour[k]) << " at ("
                 << diamond.x << ", " << diamond.y << ")";
     run.Close();
     EXPECT_EQ(run.WaitForExit(), 0);

@@ -188,13 +188,13 @@ protected:
     }
 
     // The picture after each gesture, drawn one way.
-    std::vector<OffscreenImage> Pictures(bool batched) {
+    std::vector<Picture> Pictures(bool batched) {
         ResetProgramForTests();
         batchScene = batched;
         std::snprintf(plotState.filePrefix, sizeof plotState.filePrefix, "%s", prefix.c_str());
         std::snprintf(plotState.bandName, sizeof plotState.bandName, "%s", GetParam().band);
         EXPECT_EQ(LoadObservations(plotState), 1);
-        std::vector<OffscreenImage> pictures;
+        std::vector<Picture> pictures;
         for (const Step& step : Gestures()) {
             step.act();
             PaintWindow();
@@ -204,15 +204,9 @@ protected:
     }
 };
 
-int DifferingPixels(const OffscreenImage& a, const OffscreenImage& b) {
-    int count = 0;
-    for (std::size_t i = 0; i + 2 < a.rgb.size(); i += 3) count += std::memcmp(&a.rgb[i], &b.rgb[i], 3) != 0;
-    return count;
-}
-
 TEST_P(BatchedScene, DrawsTheLiteralPictureAfterEveryGesture) {
-    const std::vector<OffscreenImage> literal = Pictures(false);
-    const std::vector<OffscreenImage> batched = Pictures(true);
+    const std::vector<Picture> literal = Pictures(false);
+    const std::vector<Picture> batched = Pictures(true);
     const std::vector<Step> steps = Gestures();
     ASSERT_EQ(literal.size(), steps.size());
     ASSERT_EQ(batched.size(), steps.size());

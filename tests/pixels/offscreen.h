@@ -3,31 +3,24 @@
 // and CloseOffscreen.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <string>
-#include <vector>
 
-// Pixels read back from the context, rows from the bottom as GL numbers them.
-struct OffscreenImage {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb;  // width * height * 3 bytes
-
-    std::array<uint8_t, 3> At(int x, int y) const;  // y counted from the bottom row
-};
+#include "support/picture.h"
 
 // Creates a compatibility-profile context of width x height pixels (RGBA, no depth) and makes it
 // current. False when Mesa cannot give one.
 bool OpenOffscreen(int width, int height);
 void CloseOffscreen();
 
-// Waits for GL and reads the colour buffer being drawn into.
-OffscreenImage ReadOffscreenPixels();
+// Waits for GL and reads the colour buffer being drawn into, top row first.
+Picture ReadOffscreenPixels();
 
-// Writes the image as a PNG file, top row first, into the folder the test program is built in;
-// returns the path written, or an empty string on failure.
-std::string WritePng(const OffscreenImage& image, const std::string& fileName);
+// Writes the picture as a PNG file into the folder the test program is built in; returns the path
+// written, or an empty string on failure.
+std::string WritePng(const Picture& picture, const std::string& fileName);
 
-// The pixel column (row) that a PlotUnits coordinate falls in under glOrtho(0, span) over `pixels`.
+// The pixel column that a PlotUnits coordinate falls in under glOrtho(0, span) over `pixels`.
 int PixelOf(double units, double span, int pixels);
+// The picture row, counted from the top, that a PlotUnits y coordinate falls in: GL counts
+// from the bottom.
+int RowOf(double units, double span, int pixels);

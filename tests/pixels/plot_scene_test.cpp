@@ -21,20 +21,9 @@ namespace {
 
 constexpr int Width = 788;
 constexpr int Height = 546;
-using Rgb = std::array<uint8_t, 3>;
+constexpr int Tolerance = 2;
 
-Rgb PaletteRgb(int index) {
-    Rgb rgb{};
-    for (int i = 0; i < 3; ++i) rgb[i] = static_cast<uint8_t>(std::lround(Palette[index][i] * 255.0f));
-    return rgb;
-}
-
-bool Near(const Rgb& a, const Rgb& b) {
-    for (int i = 0; i < 3; ++i) {
-        if (std::abs(a[i] - b[i]) > 2) return false;
-    }
-    return true;
-}
+Rgb PaletteRgb(int index) { return FromFloats(Palette[index]); }
 
 struct Pixel {
     int x, y;
@@ -63,14 +52,14 @@ protected:
     }
 
     // As the window does it: rebuild, set the projection, paint.
-    OffscreenImage Show() {
+    Picture Show() {
         RefreshScene(state);
         PaintWindow();
         return ReadOffscreenPixels();
     }
 
     Pixel PixelOfUnits(double x, double y) const {
-        return {PixelOf(x, state.unitWindow.right, Width), PixelOf(y, state.unitWindow.top, Height)};
+        return {PixelOf(x, state.unitWindow.right, Width), RowOf(y, state.unitWindow.top, Height)};
     }
 
     // An observation's pixel by the mapping and the mirror.
@@ -124,7 +113,8 @@ protected:
             double t = *PoolDouble(state.timeBase + i);
             bool startsRun = i == first || std::fabs(t - *PoolDouble(state.timeBase + i - 1)) >= state.joinGap[k == 1 ? 0 : 1];
             const Pixel& p = everything[i];
-            bool inside = p.x > 40 && p.x < Width - 40 && p.y > 10 && p.y < Height * 3 / 4;
+            // Rows from the top: neither the bottom ten nor the top quarter.
+            bool inside = p.x > 40 && p.x < Width - 40 && p.y < Height - 11 && p.y >= Height - Height * 3 / 4;
             if (startsRun && inside && FarFrom(p, others, 6) && FarFrom(p, NumberPixels(), 30)) clear.push_back(p);
         }
         return clear;
@@ -132,7 +122,7 @@ protected:
 };
 
 TEST_F(PlotScenePixelsTest, RealStarAsDrawn) {
-    OffscreenImage image = Show();
+    Picture image = Show();
     EXPECT_FALSE(WritePng(image, "plot_real_star.png").empty());
     const std::vector<Pixel> observations = AllObservationPixels();
 
@@ -142,7 +132,7 @@ TEST_F(PlotScenePixelsTest, RealStarAsDrawn) {
     const Pixel quiet = PixelOfUnits(timeLine + state.tickSpacing[0] / 2,
                                      state.unitWindow.top - (magnitudeLine + state.tickSpacing[1] / 2));
     ASSERT_TRUE(FarFrom(quiet, observations, 10));
-    EXPECT_TRUE(Near(image.At(quiet.x, quiet.y), PaletteRgb(0)));
+    EXPECT_TRUE(Near(image.At(quiet.x, quiet.y), PaletteRgb(0), Tolerance));
     EXPECT_EQ(PaletteRgb(0), (Rgb{0, 0, 51}));
 
     // A time grid line (whole days here, the step being whole days) over the lower half of the
@@ -150,7 +140,8 @@ TEST_F(PlotScenePixelsTest, RealStarAsDrawn) {
     ASSERT_NEAR(state.tickStep[0], std::round(state.tickStep[0]), 1e-9);
     const int column = PixelOf(timeLine, state.unitWindow.right, Width);
     int gridRows = 0;
-    for (int row = Height / 20; row < Height / 2; ++row) gridRows += Near(image.At(column, row), PaletteRgb(4)) ? 1 : 0;
+    for (int row = Height - Height / 2; row < Height - Height / 20; ++row)
+        gridRows += Near(image.At(column, row), PaletteRgb(4), Tolerance) ? 1 : 0;
     EXPECT_GT(gridRows, (Height / 2 - Height / 20) * 3 / 4) << "column " << column;
 
     // A diamond of each series at the pixel of its observation.
@@ -160,24 +151,24 @@ TEST_F(PlotScenePixelsTest, RealStarAsDrawn) {
         ASSERT_FALSE(clear.empty());
         const Rgb colour = PaletteRgb(k + 4);
         int found = 0;
-        for (const Pixel& p : clear) found += Near(image.At(p.x, p.y), colour) ? 1 : 0;
+        for (const Pixel& p : clear) found += Near(image.At(p.x, p.y), colour, Tolerance) ? 1 : 0;
         EXPECT_EQ(found, static_cast<int>(clear.size()));
     }
 
     // White strokes of the magnitude labels, in the column of text at the left edge.
     int white = 0;
     const Pixel labels = PixelOfUnits(80.0, 0.0);
-    for (int y = Height / 10; y < Height * 9 / 10; ++y) {
-        for (int x = labels.x; x < labels.x + 25; ++x) white += Near(image.At(x, y), PaletteRgb(2)) ? 1 : 0;
+    for (int y = Height - Height * 9 / 10; y < Height - Height / 10; ++y) {
+        for (int x = labels.x; x < labels.x + 25; ++x) white += Near(image.At(x, y), PaletteRgb(2), Tolerance) ? 1 : 0;
     }
     EXPECT_GT(white, 50);
 }
 
 TEST_F(PlotScenePixelsTest, LeavingOutRepeatedStateCallsDrawsTheSamePicture) {
     skipRepeatedStateCalls = false;
-    OffscreenImage every = Show();
+    Picture every = Show();
     skipRepeatedStateCalls = true;
-    OffscreenImage skipped = Show();
+    Picture skipped = Show();
     ASSERT_EQ(every.rgb.size(), skipped.rgb.size());
     EXPECT_TRUE(every.rgb == skipped.rgb);
 }

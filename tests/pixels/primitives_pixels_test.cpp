@@ -8,27 +8,21 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 
 namespace {
 
 constexpr int Size = 512;
 constexpr double Span = 4095.0;
-using Rgb = std::array<uint8_t, 3>;
 const Rgb Background{0, 0, 51};
+constexpr int Tolerance = 2;
 
 // The PlotUnits coordinate of the centre of pixel `p`.
 float Units(int p) { return static_cast<float>((p + 0.5) * Span / Size); }
 
 DrawStyle Style(int32_t colour, int32_t stipple = 1, int32_t lineWidth = 1) {
     return DrawStyle{colour, stipple, 0, 5, 0, lineWidth};
-}
-
-bool Near(const Rgb& a, const Rgb& b, int tolerance = 2) {
-    for (std::size_t i = 0; i < 3; ++i) {
-        if (std::abs(a[i] - b[i]) > tolerance) return false;
-    }
-    return true;
 }
 
 class PixelsTest : public ::testing::Test {
@@ -50,8 +44,8 @@ protected:
         CloseOffscreen();
     }
 
-    static OffscreenImage Keep(const char* name) {
-        OffscreenImage image = ReadOffscreenPixels();
+    static Picture Keep(const char* name) {
+        Picture image = ReadOffscreenPixels();
         EXPECT_FALSE(WritePng(image, name).empty());
         return image;
     }
@@ -67,19 +61,22 @@ TEST_F(PixelsTest, PolylinesAtTheirPixelsAndIntensity) {
     DrawPolyline(across(dottedRow).data(), 2, Style(13, 2, 1));
     CloseSceneList();
     glCallList(SceneList);
-    const OffscreenImage image = Keep("primitives_polylines.png");
+    const Picture image = Keep("primitives_polylines.png");
 
-    EXPECT_TRUE(Near(image.At(5, 5), Background));
+    // The picture's rows count from the top: one row up is one less.
+    const int full = RowOf(Units(fullRow), Span, Size), half = RowOf(Units(halfRow), Span, Size);
+    const int wide = RowOf(Units(wideRow), Span, Size), dotted = RowOf(Units(dottedRow), Span, Size);
+    EXPECT_TRUE(Near(image.At(5, RowOf(Units(5), Span, Size)), Background, Tolerance));
     for (int x : {20, 250, 490}) {
-        EXPECT_TRUE(Near(image.At(x, fullRow), Rgb{0, 255, 0})) << x;
-        EXPECT_TRUE(Near(image.At(x, halfRow), Rgb{0, 128, 0})) << x;
-        EXPECT_TRUE(Near(image.At(x, fullRow + 1), Background)) << "one pixel wide";
-        EXPECT_TRUE(Near(image.At(x, wideRow + 2), Rgb{0, 255, 0})) << "width 5";
-        EXPECT_TRUE(Near(image.At(x, wideRow - 2), Rgb{0, 255, 0})) << "width 5";
-        EXPECT_TRUE(Near(image.At(x, wideRow + 4), Background));
+        EXPECT_TRUE(Near(image.At(x, full), Rgb{0, 255, 0}, Tolerance)) << x;
+        EXPECT_TRUE(Near(image.At(x, half), Rgb{0, 128, 0}, Tolerance)) << x;
+        EXPECT_TRUE(Near(image.At(x, full - 1), Background, Tolerance)) << "one pixel wide";
+        EXPECT_TRUE(Near(image.At(x, wide - 2), Rgb{0, 255, 0}, Tolerance)) << "width 5";
+        EXPECT_TRUE(Near(image.At(x, wide + 2), Rgb{0, 255, 0}, Tolerance)) << "width 5";
+        EXPECT_TRUE(Near(image.At(x, wide - 4), Background, Tolerance));
     }
     int lit = 0;
-    for (int x = 20; x < 420; ++x) lit += Near(image.At(x, dottedRow), Rgb{0, 255, 0});
+    for (int x = 20; x < 420; ++x) lit += Near(image.At(x, dotted), Rgb{0, 255, 0}, Tolerance);
     EXPECT_NEAR(lit, 200, 4) << "0xCCCC: two pixels on, two off";
 }
 
@@ -87,19 +84,19 @@ TEST_F(PixelsTest, GlyphsAtTheirPixels) {
     // Size 5 upright, aspect 1: origin (x - 24, y - 30), 5 by 6 PlotUnits per glyph unit.
     const float originX = Units(100), originY = Units(100);
     DrawText(Vertex{originX + 24, originY + 30}, 2, "1-", Style(1), 1.0f);
-    const OffscreenImage image = Keep("primitives_glyphs.png");
+    const Picture image = Keep("primitives_glyphs.png");
     const Rgb white{255, 255, 255};
     // The stem of the 1 at glyph x 3, from y 0 to 10.
     const int stemX = PixelOf(originX + 3 * 5, Span, Size);
     for (int y = 2; y <= 8; ++y) {
-        EXPECT_TRUE(Near(image.At(stemX, PixelOf(originY + y * 6, Span, Size)), white)) << y;
+        EXPECT_TRUE(Near(image.At(stemX, RowOf(originY + y * 6, Span, Size)), white, Tolerance)) << y;
     }
     // The dash one advance along: from glyph x 0 to 6 at y 5.
-    const int dashY = PixelOf(originY + 5 * 6, Span, Size);
+    const int dashY = RowOf(originY + 5 * 6, Span, Size);
     for (int x = 1; x <= 5; ++x) {
-        EXPECT_TRUE(Near(image.At(PixelOf(originX + (9 + x) * 5, Span, Size), dashY), white)) << x;
+        EXPECT_TRUE(Near(image.At(PixelOf(originX + (9 + x) * 5, Span, Size), dashY), white, Tolerance)) << x;
     }
-    EXPECT_TRUE(Near(image.At(PixelOf(originX + 9 * 5, Span, Size) + 10, dashY + 10), Background));
+    EXPECT_TRUE(Near(image.At(PixelOf(originX + 9 * 5, Span, Size) + 10, dashY - 10), Background, Tolerance));
 }
 
 // Sixty primitives of changing styles, each in its own cell of an 8 by 8 grid, lines across cells.
@@ -124,12 +121,12 @@ TEST_F(PixelsTest, LeavingOutRepeatedCallsGivesTheSamePicture) {
     skipRepeatedStateCalls = false;
     DrawMixedScene();
     glCallList(SceneList);
-    const OffscreenImage everyCall = Keep("primitives_every_call.png");
+    const Picture everyCall = Keep("primitives_every_call.png");
     glClear(GL_COLOR_BUFFER_BIT);
     skipRepeatedStateCalls = true;
     DrawMixedScene();
     glCallList(SceneList);
-    const OffscreenImage skipped = Keep("primitives_skipped_calls.png");
+    const Picture skipped = Keep("primitives_skipped_calls.png");
     int background = 0;
     for (int y = 0; y < Size; ++y) {
         for (int x = 0; x < Size; ++x) background += Near(everyCall.At(x, y), Background, 0);

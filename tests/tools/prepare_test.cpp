@@ -97,7 +97,7 @@ TEST(Prepare, SplitsTheRealExportsByTheirBandColumn) {
         ScratchDirectory dir;
         std::vector<std::string> words{Prepare, Fixture(c.exportName), "Star"};
         words.insert(words.end(), c.bands.begin(), c.bands.end());
-        RunResult run = RunProgram(dir.path(), words);
+        RunResult run = RunCommand({words, dir.path()});
         ASSERT_EQ(run.exitStatus, 0) << c.exportName << "\n" << run.err;
         std::string whole = ReadText(Fixture(c.exportName));
         EXPECT_EQ(ReadText(dir / "Star_1"), whole) << c.exportName;
@@ -126,7 +126,7 @@ TEST(Prepare, SplitsTheRealExportsByTheirBandColumn) {
 // The bundled two-series star is what the program writes from its first file.
 TEST(Prepare, WritesTheBundledTwoSeriesStar) {
     ScratchDirectory dir;
-    RunResult run = RunProgram(dir.path(), {Prepare, Examples + "/T_UMi_1", "T_UMi", "V"});
+    RunResult run = RunCommand({{Prepare, Examples + "/T_UMi_1", "T_UMi", "V"}, dir.path()});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(ReadText(dir / "T_UMi_1"), ReadText(Examples + "/T_UMi_1"));
     EXPECT_EQ(ReadText(dir / "T_UMi_2"), ReadText(Examples + "/T_UMi_2"));
@@ -135,7 +135,7 @@ TEST(Prepare, WritesTheBundledTwoSeriesStar) {
 TEST(Prepare, WarnsOfABandWithNoLineAndStillKeepsTheNumbering) {
     ScratchDirectory dir;
     // "v" is not "V": the Band column is compared exactly, as the viewer compares it.
-    RunResult run = RunProgram(dir.path(), {Prepare, Fixture("alfOri_2023.csv"), "Star", "v", "Z", "B"});
+    RunResult run = RunCommand({{Prepare, Fixture("alfOri_2023.csv"), "Star", "v", "Z", "B"}, dir.path()});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_NE(run.err.find("warning: no line of " + Fixture("alfOri_2023.csv") + " has the band \"v\""),
               std::string::npos) << run.err;
@@ -150,13 +150,13 @@ TEST(Prepare, WarnsOfABandWithNoLineAndStillKeepsTheNumbering) {
 TEST(Prepare, RefusesToOverwriteWithoutForce) {
     ScratchDirectory dir;
     WriteText(dir / "Star_3", "mine\n");
-    RunResult refused = RunProgram(dir.path(), {Prepare, Fixture("alfOri_2023.csv"), "Star", "V", "B"});
+    RunResult refused = RunCommand({{Prepare, Fixture("alfOri_2023.csv"), "Star", "V", "B"}, dir.path()});
     EXPECT_NE(refused.exitStatus, 0);
     EXPECT_NE(refused.err.find("Star_3 exists"), std::string::npos) << refused.err;
     EXPECT_FALSE(FileExists(dir / "Star_1")) << "nothing is written when one file is refused";
     EXPECT_EQ(ReadText(dir / "Star_3"), "mine\n");
 
-    RunResult forced = RunProgram(dir.path(), {Prepare, "--force", Fixture("alfOri_2023.csv"), "Star", "V", "B"});
+    RunResult forced = RunCommand({{Prepare, "--force", Fixture("alfOri_2023.csv"), "Star", "V", "B"}, dir.path()});
     ASSERT_EQ(forced.exitStatus, 0) << forced.err;
     EXPECT_EQ(SplitLines(ReadText(dir / "Star_3")).size(), 6u);
 }
@@ -166,7 +166,7 @@ TEST(Prepare, RefusesToOverwriteWithoutForce) {
 TEST(Prepare, WarnsOfAnOldFileTheViewerWouldReadNext) {
     ScratchDirectory dir;
     WriteText(dir / "Star_3", "2459945.520,0.3,,,Vis.\n");
-    RunResult run = RunProgram(dir.path(), {Prepare, Fixture("alfOri_2023.csv"), "Star", "V"});
+    RunResult run = RunCommand({{Prepare, Fixture("alfOri_2023.csv"), "Star", "V"}, dir.path()});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_NE(run.err.find("Star_3 exists from before; the viewer will draw it as series 3"), std::string::npos)
         << run.err;
@@ -197,7 +197,7 @@ TEST(Prepare, ReportsBadCallsAndWritesNothing) {
         ScratchDirectory dir;
         std::vector<std::string> words{Prepare};
         words.insert(words.end(), c.arguments.begin(), c.arguments.end());
-        RunResult run = RunProgram(dir.path(), words);
+        RunResult run = RunCommand({words, dir.path()});
         EXPECT_EQ(run.exitStatus, c.exitStatus) << c.name;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
         EXPECT_FALSE(FileExists(dir / "Star_1")) << c.name;
@@ -227,7 +227,7 @@ TEST(Prepare, RefusesATargetThatIsNotARegularFileBeforeWritingAny) {
         ScratchDirectory dir;
         WriteText(dir / "Star_1", "mine\n");
         c.make(dir / "Star_2");
-        RunResult run = RunProgram(dir.path(), {Prepare, "--force", Fixture("alfOri_2023.csv"), "Star", "Vis.", "B"});
+        RunResult run = RunCommand({{Prepare, "--force", Fixture("alfOri_2023.csv"), "Star", "Vis.", "B"}, dir.path()});
         EXPECT_EQ(run.exitStatus, 1);
         EXPECT_EQ(run.err, "lumicurve-prepare: Star_2 is not a regular file; nothing written\n");
         EXPECT_EQ(run.out, "");
@@ -240,7 +240,7 @@ TEST(Prepare, RefusesATargetThatIsNotARegularFileBeforeWritingAny) {
 TEST(Prepare, ForceReplacesEveryFileAndLeavesNoTemporaryFile) {
     ScratchDirectory dir;
     for (const char* name : {"Star_1", "Star_2", "Star_3"}) WriteText(dir / name, "mine\n");
-    RunResult run = RunProgram(dir.path(), {Prepare, "--force", Fixture("alfOri_2023.csv"), "Star", "Vis.", "B"});
+    RunResult run = RunCommand({{Prepare, "--force", Fixture("alfOri_2023.csv"), "Star", "Vis.", "B"}, dir.path()});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(ReadText(dir / "Star_1"), ReadText(Fixture("alfOri_2023.csv")));
     EXPECT_EQ(SplitLines(ReadText(dir / "Star_2")).size(), 167u);
@@ -268,7 +268,7 @@ TEST(Prepare, RefusesAnExportThatIsNotARegularFile) {
         SCOPED_TRACE(c.what);
         ScratchDirectory dir;
         c.make(dir / "export.csv");
-        RunResult run = RunProgram(dir.path(), {"timeout", "20", Prepare, "export.csv", "Star", "V"});
+        RunResult run = RunCommand({{"timeout", "20", Prepare, "export.csv", "Star", "V"}, dir.path()});
         EXPECT_EQ(run.exitStatus, 1);
         EXPECT_EQ(run.err, c.message);
         EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"export.csv"});
@@ -277,7 +277,7 @@ TEST(Prepare, RefusesAnExportThatIsNotARegularFile) {
 
 TEST(Prepare, SaysItsVersion) {
     ScratchDirectory dir;
-    RunResult run = RunProgram(dir.path(), {Prepare, "--version"});
+    RunResult run = RunCommand({{Prepare, "--version"}, dir.path()});
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.out, std::string("lumicurve-prepare ") + LUMICURVE_VERSION + "\n");
     EXPECT_EQ(run.err, "");

@@ -62,7 +62,7 @@ TEST(Snapshot, ReportsWhatTheTitleWouldShowAndWritesNoPicture) {
         CopyExamples(dir);
         std::vector<std::string> words{Snapshot, "--output", dir / "out.png"};
         words.insert(words.end(), c.arguments.begin(), c.arguments.end());
-        RunResult run = RunProgram(dir.path(), words);
+        RunResult run = RunCommand({words, dir.path()});
         EXPECT_EQ(run.exitStatus, c.exitStatus) << c.name;
         EXPECT_EQ(run.err.compare(0, std::string(c.message).size(), c.message), 0) << c.name << ": " << run.err;
         EXPECT_FALSE(FileExists(dir / "out.png")) << c.name;
@@ -71,11 +71,11 @@ TEST(Snapshot, ReportsWhatTheTitleWouldShowAndWritesNoPicture) {
 
 TEST(Snapshot, NeedsAnOutputFileAndNamesTheDefaultStarWhenItsFileIsMissing) {
     ScratchDirectory dir;
-    RunResult noOutput = RunProgram(dir.path(), {Snapshot, "Filter=V", "T_UMi"});
+    RunResult noOutput = RunCommand({{Snapshot, "Filter=V", "T_UMi"}, dir.path()});
     EXPECT_EQ(noOutput.exitStatus, 2);
     EXPECT_NE(noOutput.err.find("--output FILE.png is required"), std::string::npos) << noOutput.err;
 
-    RunResult noStar = RunProgram(dir.path(), {Snapshot, "--output", "out.png"});
+    RunResult noStar = RunCommand({{Snapshot, "--output", "out.png"}, dir.path()});
     EXPECT_EQ(noStar.exitStatus, 1);
     EXPECT_EQ(noStar.err, "lumicurve-snapshot: Please, create at least the file Quillstar88_1 !\n");
     EXPECT_FALSE(FileExists(dir / "out.png"));
@@ -84,7 +84,7 @@ TEST(Snapshot, NeedsAnOutputFileAndNamesTheDefaultStarWhenItsFileIsMissing) {
 TEST(Snapshot, DrawsTheBundledTwoSeriesStarAtTheDefaultSize) {
     ScratchDirectory dir;
     CopyExamples(dir);
-    RunResult run = RunProgram(dir.path(), {Snapshot, "--output", "t_umi.png", "Filter=Visual", "T_UMi"});
+    RunResult run = RunCommand({{Snapshot, "--output", "t_umi.png", "Filter=Visual", "T_UMi"}, dir.path()});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_NE(run.out.find(std::string("T_UMi") + TitleCredits + " _ Filter = Visual"), std::string::npos) << run.out;
     Picture picture = ReadPng(dir / "t_umi.png");
@@ -100,7 +100,7 @@ TEST(Snapshot, DrawsTheBundledTwoSeriesStarAtTheDefaultSize) {
 TEST(Snapshot, DrawsTheDefaultStarWithoutACommandLine) {
     ScratchDirectory dir;
     CopyExamples(dir);
-    RunResult run = RunProgram(dir.path(), {Snapshot, "--size", "640x480", "--output", "default.png"});
+    RunResult run = RunCommand({{Snapshot, "--size", "640x480", "--output", "default.png"}, dir.path()});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_NE(run.out.find(std::string(": Quillstar88") + TitleCredits + "\n"), std::string::npos) << run.out;
     Picture picture = ReadPng(dir / "default.png");
@@ -114,9 +114,9 @@ TEST(Snapshot, DrawsTheDefaultStarWithoutACommandLine) {
 // drawn lower than that of the V band, whatever colour a mistake would give it.
 TEST(Snapshot, DrawsEachPreparedBandInItsSeriesColour) {
     ScratchDirectory dir;
-    RunResult prepared = RunProgram(dir.path(), {Prepare, Fixtures + "/TUMi_1995-2017.csv", "Star", "B", "TG"});
+    RunResult prepared = RunCommand({{Prepare, Fixtures + "/TUMi_1995-2017.csv", "Star", "B", "TG"}, dir.path()});
     ASSERT_EQ(prepared.exitStatus, 0) << prepared.err;
-    RunResult run = RunProgram(dir.path(), {Snapshot, "--output", "bands.png", "Filter=V", "Star"});
+    RunResult run = RunCommand({{Snapshot, "--output", "bands.png", "Filter=V", "Star"}, dir.path()});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     Picture picture = ReadPng(dir / "bands.png");
     ASSERT_EQ(picture.width, 796);
@@ -162,7 +162,7 @@ TEST(Snapshot, DrawsTheChosenTimeAndMagnitudeRange) {
         std::vector<std::string> words{Snapshot, "--output", "flat.png"};
         words.insert(words.end(), c.options.begin(), c.options.end());
         words.push_back("Flat");
-        RunResult run = RunProgram(dir.path(), words);
+        RunResult run = RunCommand({words, dir.path()});
         ASSERT_EQ(run.exitStatus, 0) << run.err;
         Picture picture = ReadPng(dir / "flat.png");
         ASSERT_EQ(picture.width, 796);
@@ -190,7 +190,7 @@ TEST(Snapshot, WritesIntoSpecialFilesAndNeverRemovesThem) {
     bool haveNode = mknod((dir / "full-node.png").c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;  // needs root
     for (std::string name : {"full-link.png", "full-node.png"}) {
         if (name == "full-node.png" && !haveNode) continue;
-        RunResult run = RunProgram(dir.path(), {Snapshot, "--output", name, "Filter=Visual", "T_UMi"});
+        RunResult run = RunCommand({{Snapshot, "--output", name, "Filter=Visual", "T_UMi"}, dir.path()});
         EXPECT_EQ(run.exitStatus, 3) << name;
         EXPECT_EQ(run.err, "lumicurve-snapshot: could not write " + name + ": No space left on device\n") << name;
         struct stat node;
@@ -202,7 +202,7 @@ TEST(Snapshot, WritesIntoSpecialFilesAndNeverRemovesThem) {
     ASSERT_EQ(mkfifo((dir / "fifo.png").c_str(), 0600), 0);
     Picture received;
     std::thread reader([&] { received = ReadPng(dir / "fifo.png"); });
-    RunResult run = RunProgram(dir.path(), {Snapshot, "--output", "fifo.png", "Filter=Visual", "T_UMi"});
+    RunResult run = RunCommand({{Snapshot, "--output", "fifo.png", "Filter=Visual", "T_UMi"}, dir.path()});
     reader.join();
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(received.width, 796);
@@ -215,7 +215,7 @@ TEST(Snapshot, WritesIntoSpecialFilesAndNeverRemovesThem) {
 TEST(Snapshot, WritesThePictureAloneToStandardOutput) {
     ScratchDirectory dir;
     CopyExamples(dir);
-    RunResult run = RunProgram(dir.path(), {Snapshot, "--output", "/dev/stdout", "Filter=Visual", "T_UMi"});
+    RunResult run = RunCommand({{Snapshot, "--output", "/dev/stdout", "Filter=Visual", "T_UMi"}, dir.path()});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(run.err.compare(0, 39, "lumicurve-snapshot: wrote /dev/stdout ("), 0) << run.err;
     const std::string end("IEND\xAE\x42\x60\x82", 8);
@@ -232,7 +232,7 @@ TEST(Snapshot, ReplacesAnEarlierPicture) {
     ScratchDirectory dir;
     CopyExamples(dir);
     WriteText(dir / "view.png", "an earlier picture");
-    RunResult run = RunProgram(dir.path(), {Snapshot, "--output", "view.png", "Filter=Visual", "T_UMi"});
+    RunResult run = RunCommand({{Snapshot, "--output", "view.png", "Filter=Visual", "T_UMi"}, dir.path()});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(ReadPng(dir / "view.png").width, 796);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
@@ -241,7 +241,7 @@ TEST(Snapshot, ReplacesAnEarlierPicture) {
 
 TEST(Snapshot, SaysItsVersion) {
     ScratchDirectory dir;
-    RunResult run = RunProgram(dir.path(), {Snapshot, "--version"});
+    RunResult run = RunCommand({{Snapshot, "--version"}, dir.path()});
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.out, std::string("lumicurve-snapshot ") + LUMICURVE_VERSION + "\n");
     EXPECT_EQ(run.err, "");

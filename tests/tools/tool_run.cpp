@@ -1,42 +1,8 @@
 #include "tool_run.h"
 
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#include "stb_image.h"
-
-namespace {
-
-std::string Quoted(const std::string& word) {
-    std::string quoted = "'";
-    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-}  // namespace
-
-RunResult RunProgram(const std::string& directory, const std::vector<std::string>& words,
-              const std::vector<std::string>& environment) {
-    ScratchDirectory capture;
-    std::string command = "cd " + Quoted(directory) + " && env";
-    for (const std::string& setting : environment) command += " " + Quoted(setting);
-    for (const std::string& word : words) command += " " + Quoted(word);
-    command += " >" + Quoted(capture / "out") + " 2>" + Quoted(capture / "err") + " </dev/null";
-    int status = std::system(command.c_str());
-    RunResult result;
-    result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = ReadText(capture / "out");
-    result.err = ReadText(capture / "err");
-    return result;
-}
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -61,58 +27,6 @@ std::vector<std::string> SplitLines(const std::string& text) {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
-}
-
-Picture ReadPng(const std::string& path) {
-    Picture picture;
-    int width = 0, height = 0, channels = 0;
-    unsigned char* rgb = stbi_load(path.c_str(), &width, &height, &channels, 3);
-    if (rgb == nullptr) return picture;
-    std::vector<Rgb> pixels(static_cast<std::size_t>(width) * height);
-    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = Rgb{rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]};
-    stbi_image_free(rgb);
-    picture.width = width;
-    picture.height = height;
-    picture.pixels = std::move(pixels);
-    return picture;
-}
-
-// Binary PPM ("P6"), as ImageMagick writes a window grab; maximum value 255.
-Picture ReadPpm(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int width = 0, height = 0, maximum = 0;
-    in >> magic >> width >> height >> maximum;
-    in.get();
-    Picture picture;
-    if (magic != "P6" || maximum != 255 || width <= 0 || height <= 0) return picture;
-    std::vector<Rgb> pixels(static_cast<std::size_t>(width) * height);
-    in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size() * 3));
-    if (!in) return picture;
-    picture.width = width;
-    picture.height = height;
-    picture.pixels = std::move(pixels);
-    return picture;
-}
-
-int CountPixels(const Picture& picture, Rgb colour) {
-    int count = 0;
-    for (const Rgb& pixel : picture.pixels) count += pixel == colour ? 1 : 0;
-    return count;
-}
-
-double MeanRow(const Picture& picture, Rgb colour) {
-    double sum = 0;
-    int count = 0;
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
-            if (picture.at(x, y) == colour) {
-                sum += y;
-                ++count;
-            }
-        }
-    }
-    return count > 0 ? sum / count : -1;
 }
 
 Rgb PaletteColour(unsigned packed) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -25,39 +24,11 @@ const std::string Fixtures = LUMICURVE_FIXTURES;
 const std::string Examples = LUMICURVE_EXAMPLES;
 const std::string Screens = LUMICURVE_SCREENS;
 
-pid_t Start(const std::string& directory, const std::vector<std::string>& words, const std::string& display) {
-    pid_t child = fork();
-    if (child == 0) {
-        if (chdir(directory.c_str()) != 0) _exit(126);
-        if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
-        std::vector<char*> argv;
-        for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
-        argv.push_back(nullptr);
-        for (int fd = 3; fd < 256; ++fd) close(fd);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    return child;
-}
-
-void Stop(pid_t child) {
-    if (child <= 0) return;
-    kill(child, SIGTERM);
-    waitpid(child, nullptr, 0);
-}
-
 std::string FirstWord(const std::string& text) { return text.substr(0, text.find_first_of(" \n")); }
 
 int ShellValue(const std::string& text, const std::string& name) {
     std::size_t at = text.find(name + "=");
     return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + name.size() + 1);
-}
-
-int DifferingPixels(const Picture& a, const Picture& b) {
-    if (a.width != b.width || a.height != b.height) return -1;
-    int differing = 0;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i) differing += a.pixels[i] == b.pixels[i] ? 0 : 1;
-    return differing;
 }
 
 struct ViewerPicture {
@@ -75,30 +46,30 @@ ViewerPicture OpenAndCompare(const std::string& directory, const std::vector<std
     const std::string display = "DISPLAY=" + SharedPrivateXServer().display;
     std::vector<std::string> words{Viewer};
     words.insert(words.end(), commandLine.begin(), commandLine.end());
-    pid_t viewer = Start(directory, words, SharedPrivateXServer().display);
-    RunResult found = RunProgram(directory, {"timeout", "30", "xdotool", "search", "--sync", "--onlyvisible", "--name", title},
-                          {display});
+    ChildProcess viewer({words, directory, {display}});
+    RunResult found = RunCommand(
+        {{"timeout", "30", "xdotool", "search", "--sync", "--onlyvisible", "--name", title}, directory, {display}});
     std::string window = FirstWord(found.out);
     EXPECT_FALSE(window.empty()) << "no window titled " << title << ": " << found.err;
     if (!window.empty()) {
-        RunResult geometry = RunProgram(directory, {"xdotool", "getwindowgeometry", "--shell", window}, {display});
+        RunResult geometry = RunCommand({{"xdotool", "getwindowgeometry", "--shell", window}, directory, {display}});
         int width = ShellValue(geometry.out, "WIDTH"), height = ShellValue(geometry.out, "HEIGHT");
         std::vector<std::string> snap{Snapshot, "--size", std::to_string(width) + "x" + std::to_string(height),
                                       "--output", Screens + "/" + keepAs + "-snapshot.png"};
         snap.insert(snap.end(), commandLine.begin(), commandLine.end());
-        RunResult snapped = RunProgram(directory, snap);
+        RunResult snapped = RunCommand({snap, directory});
         EXPECT_EQ(snapped.exitStatus, 0) << snapped.err;
         result.snapshot = ReadPng(Screens + "/" + keepAs + "-snapshot.png");
         const std::string grabPath = Screens + "/" + keepAs + "-viewer.ppm";
         for (int attempt = 0; attempt < 100 && result.differing != 0; ++attempt) {
             if (attempt > 0) usleep(100000);
-            RunProgram(directory, {"import", "-window", window, "-depth", "8", "ppm:" + grabPath}, {display});
+            RunCommand({{"import", "-window", window, "-depth", "8", "ppm:" + grabPath}, directory, {display}});
             result.grab = ReadPpm(grabPath);
             result.differing = DifferingPixels(result.grab, result.snapshot);
         }
-        RunProgram(directory, {"convert", grabPath, Screens + "/" + keepAs + "-viewer.png"});
+        RunCommand({{"convert", grabPath, Screens + "/" + keepAs + "-viewer.png"}, directory});
     }
-    Stop(viewer);
+    viewer.Stop(SIGTERM);
     return result;
 }
 
@@ -130,7 +101,7 @@ TEST_F(ViewerMatchesSnapshot, OnTheDefaultStar) {
 
 // The viewer opened on the band splitter's output draws each band as its own series colour.
 TEST_F(ViewerMatchesSnapshot, OnAPreparedStarWithEachBandInItsSeriesColour) {
-    RunResult prepared = RunProgram(dir.path(), {Prepare, Fixtures + "/TUMi_1995-2017.csv", "TUMi", "TG", "B"});
+    RunResult prepared = RunCommand({{Prepare, Fixtures + "/TUMi_1995-2017.csv", "TUMi", "TG", "B"}, dir.path()});
     ASSERT_EQ(prepared.exitStatus, 0) << prepared.err;
     ViewerPicture seen = OpenAndCompare(dir.path(), {"Filter=V", "TUMi"}, "^TUMi _ AAVSO", "tumi-prepared");
     ASSERT_GT(seen.grab.width, 0);

@@ -1,37 +1,35 @@
 #include "xserver/private_x_server.h"
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <chrono>
+#include <cstdio>
+#include <thread>
 
 PrivateXServer StartPrivateXServer() {
     PrivateXServer server;
-    int channel[2];
-    if (pipe(channel) != 0) return server;
-    server.pid = fork();
-    if (server.pid == 0) {
-        close(channel[0]);
-        std::string fd = std::to_string(channel[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-               "-noreset", static_cast<char*>(nullptr));
-        _exit(127);
+    // The server writes its display number, then a newline, to standard output once it accepts
+    // clients.
+    Command command;
+    command.words = {"Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"};
+    command.capture = true;
+    server.process = std::make_unique<ChildProcess>(command);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::string said;
+    while (server.process->Running() && std::chrono::steady_clock::now() < deadline) {
+        said = server.process->Output();
+        if (said.find('\n') != std::string::npos) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    close(channel[1]);
-    // Xvfb writes the number and its newline separately, and dies if the second write finds the
-    // pipe closed: read up to the newline before closing it.
-    std::string number;
-    char c = 0;
-    while (read(channel[0], &c, 1) == 1 && c != '\n') number.push_back(c);
-    close(channel[0]);
-    if (!number.empty()) server.display = ":" + number;
+    if (said.find('\n') != std::string::npos) {
+        server.display = ":" + said.substr(0, said.find('\n'));
+    } else {
+        std::fprintf(stderr, "Xvfb did not report a display:\n%s\n", server.process->Errors().c_str());
+        server.process->Stop();
+    }
     return server;
 }
 
 void StopPrivateXServer(PrivateXServer& server) {
-    if (server.pid > 0) {
-        kill(server.pid, SIGTERM);
-        waitpid(server.pid, nullptr, 0);
-    }
+    if (server.process) server.process->Stop(SIGTERM);
     server = PrivateXServer{};
 }
 

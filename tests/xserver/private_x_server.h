@@ -1,12 +1,13 @@
 // A private Xvfb for one test program: it picks a free display itself and reports its number.
 #pragma once
 
-#include <sys/types.h>
-
+#include <memory>
 #include <string>
 
+#include "support/child_process.h"
+
 struct PrivateXServer {
-    pid_t pid = -1;
+    std::unique_ptr<ChildProcess> process;
     std::string display;  // ":N", empty when the server did not start
 };
 
