@@ -36,8 +36,14 @@ void DrawPolyline(const Vertex* points, int32_t count, const DrawStyle& style);
 void FillPolygon(const Vertex* points, int32_t count, const DrawStyle& style);
 void DrawCrosses(const Vertex* centres, int32_t count, const DrawStyle& style);
 void DrawText(const Vertex& anchor, int32_t length, const char* text, const DrawStyle& style, float aspect);
+// Journals `count` lines primitives that the composition left out of the scene, as if each had
+// been drawn: the journal stays that of the whole scene.
+void JournalLeftOutLines(int32_t count);
 void OpenSceneList();
 void CloseSceneList();
+// The scene just closed holds only what can be seen through `projection` over `viewport`: a paint
+// through any other first has `composeWhole` build it again whole. A new scene clears this.
+void SceneSeenOnlyThrough(const UnitRect& projection, const Viewport& viewport, void (*composeWhole)());
 // Every segment of the batched scene (vertex pairs) and the triangles of its polygons, culled or
 // not: what a driver has to draw at least, for the benchmarks' floor.
 void CollectSceneGeometry(std::vector<Vertex>& segments, std::vector<Vertex>& triangles);
