@@ -63,10 +63,11 @@ constexpr int StarScale = 1;
 constexpr int StarScale = 100;
 #endif
 
-// 1,000,000 observations over 40 days: a dense first series of 400,000 in runs of 500 (so that a
+// 1,000,000 observations: a dense first series of 400,000 in runs of 500 over 78 days (so that a
 // few pixels of zoom hold under a day, and the sweep reaches the end in a few ticks) with a gap of
-// ten days in the middle, a second of 300,000 in time order with a five-day break every 1,000, and
-// a third of 300,000 at random times and magnitudes, out of order, whose joins cross the whole plot.
+// ten days after its first 17, a second of 300,000 in time order with a five-day break every
+// 1,000, and a third of 300,000 at random times over the first 40 days and random magnitudes, out
+// of order, whose joins cross the whole plot and the first series' gap.
 void WriteGeneratedStar(const fs::path& folder) {
     std::mt19937 random(20261222u);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -76,7 +77,7 @@ void WriteGeneratedStar(const fs::path& folder) {
         out << "JD,Magnitude,Uncertainty,HQuncertainty,Band,Observer Code\n";
         double t = start;
         for (int i = 0; i < 4000 * StarScale; ++i) {
-            t += i == 2000 * StarScale ? 10.0 : i % 500 == 0 ? 0.05 : 0.00007;
+            t += i == 1000 * StarScale ? 10.0 : i % 500 == 0 ? 0.05 : 0.00007;
             WriteObservation(out, t, 8.0 + 1.5 * std::sin(t * 2.1) + 0.2 * unit(random));
         }
     }
