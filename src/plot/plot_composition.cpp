@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "data/calendar.h"
 #include "draw/primitives.h"
@@ -156,12 +157,11 @@ void DrawDiamond(const Vertex& centre, const DrawStyle& style) {
     FillPolygon(corners, 4, style);
 }
 
-// One bit for each edge of `box` that the point lies beyond; none without a box, and none for a
-// coordinate that is not a number, so that such a point is always drawn.
-unsigned EdgesBeyond(const UnitRect* box, double x, double y) {
-    if (box == nullptr) return 0;
-    return static_cast<unsigned>(x < box->left) | static_cast<unsigned>(x > box->right) << 1 |
-           static_cast<unsigned>(y < box->bottom) << 2 | static_cast<unsigned>(y > box->top) << 3;
+// One bit for each edge of `box` that the point lies beyond; none for a coordinate that is not a
+// number, so that such a point is always drawn.
+unsigned EdgesBeyond(const UnitRect& box, double x, double y) {
+    return static_cast<unsigned>(x < box.left) | static_cast<unsigned>(x > box.right) << 1 |
+           static_cast<unsigned>(y < box.bottom) << 2 | static_cast<unsigned>(y > box.top) << 3;
 }
 
 // Observations first to last - 1 as runs: a segment back to the previous observation when it is
@@ -170,15 +170,13 @@ unsigned EdgesBeyond(const UnitRect* box, double x, double y) {
 // join journals the same code, so those left out are journalled together at the end. V1 ends as
 // the last observation, drawn or not.
 void DrawRuns(PlotState& state, const double* times, const double* magnitudes, int32_t first, int32_t last,
-              double joinGap, Vertex* vertices, const UnitRect* drawnWithin) {
+              double joinGap, Vertex* vertices, const UnitRect& drawnWithin) {
     // Local copies: the primitives may change the state, so its fields would be read again for
     // every observation.
     const AxisMapping timeMapping = MappingOf(state, 0);
     const AxisMapping magnitudeMapping = MappingOf(state, 1);
     const UnitRect window = state.unitWindow;
-    UnitRect box{};
-    if (drawnWithin != nullptr) box = *drawnWithin;
-    const UnitRect* within = drawnWithin != nullptr ? &box : nullptr;
+    const UnitRect box = drawnWithin;
     int32_t leftOut = 0;
     double previousX = 0.0;
     double previousY = 0.0;
@@ -186,7 +184,7 @@ void DrawRuns(PlotState& state, const double* times, const double* magnitudes, i
     for (int32_t j = first; j < last; ++j) {
         const double x = timeMapping(times[j]);
         const double y = MirrorWithin(window, magnitudeMapping(magnitudes[j]));
-        const unsigned edges = EdgesBeyond(within, x, y);
+        const unsigned edges = EdgesBeyond(box, x, y);
         const bool joined = j != first && std::fabs(times[j] - times[j - 1]) < joinGap;
         if ((joined ? edges & previousEdges : edges) != 0) {
             ++leftOut;
@@ -207,7 +205,7 @@ void DrawRuns(PlotState& state, const double* times, const double* magnitudes, i
 }
 
 void DrawSeries(PlotState& state, const double* times, const double* magnitudes, Vertex* vertices,
-                const UnitRect* drawnWithin) {
+                const UnitRect& drawnWithin) {
     int32_t colour = state.curveColour;
     for (int32_t k = 1; k <= state.seriesCount; ++k) {
         colour = NextSeriesColour(colour);
@@ -254,7 +252,10 @@ void ComposePlot(PlotState& state, const double* times, const double* magnitudes
     DrawLabelAxis(state, 1, vertices);
     // The first series' number stands at its last observation: without one (no first file, or no
     // observation of the band in it) the scene shows the grid and the labels only.
-    if (state.pointCount > 0) DrawSeries(state, times, magnitudes, vertices, drawnWithin);
+    // Without a rectangle every point lies within: nothing is beyond an infinite edge.
+    constexpr double Infinity = std::numeric_limits<double>::infinity();
+    const UnitRect everywhere{-Infinity, Infinity, -Infinity, Infinity};
+    if (state.pointCount > 0) DrawSeries(state, times, magnitudes, vertices, drawnWithin ? *drawnWithin : everywhere);
 }
 
 void DrawOverlay(PlotState& state) {
