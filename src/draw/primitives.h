@@ -22,9 +22,10 @@ extern bool skipRepeatedStateCalls;
 
 // The scene as batches in client arrays instead of a compiled list: consecutive primitives of one
 // state reach GL in a few draws, a paint leaves out what lies wholly outside the projection shown,
-// and a paint of the scene unchanged under the same projection draws the picture kept from the
-// last one. Off, the scene is the literal list of one glBegin per primitive, replayed at every
-// paint. The pixels are the same either way. Only switched between scenes.
+// a running sweep's scene holds only what its view can show, and a paint of the scene unchanged
+// under the same projection draws the picture kept from the last one. Off, the scene is the literal
+// list of one glBegin per primitive, replayed at every paint. The pixels are the same either way.
+// Only switched between scenes.
 extern bool batchScene;
 // The last scene could not be held whole (GL, or the memory for its batches, ran out): what a
 // paint shows is part of it.
