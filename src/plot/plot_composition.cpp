@@ -157,18 +157,22 @@ void DrawDiamond(const Vertex& centre, const DrawStyle& style) {
     FillPolygon(corners, 4, style);
 }
 
-// One bit for each edge of `box` that the point lies beyond; none for a coordinate that is not a
-// number, so that such a point is always drawn.
-unsigned EdgesBeyond(const UnitRect& box, double x, double y) {
-    return static_cast<unsigned>(x < box.left) | static_cast<unsigned>(x > box.right) << 1 |
-           static_cast<unsigned>(y < box.bottom) << 2 | static_cast<unsigned>(y > box.top) << 3;
+// One bit for each edge of `box` that a coordinate lies beyond, left and right for x, bottom and
+// top for y; none for a coordinate that is not a number, so that such a point is always drawn.
+unsigned EdgesBeyondX(const UnitRect& box, double x) {
+    return static_cast<unsigned>(x < box.left) | static_cast<unsigned>(x > box.right) << 1;
+}
+
+unsigned EdgesBeyondY(const UnitRect& box, double y) {
+    return static_cast<unsigned>(y < box.bottom) << 2 | static_cast<unsigned>(y > box.top) << 3;
 }
 
 // Observations first to last - 1 as runs: a segment back to the previous observation when it is
 // closer in time than the join gap, a diamond where a run starts. A segment with both ends beyond
 // one edge of `drawnWithin`, or a diamond whose centre is beyond one, is left out; every mark and
-// join journals the same code, so those left out are journalled together at the end. V1 ends as
-// the last observation, drawn or not.
+// join journals the same code, so those left out are journalled together at the end. Most of
+// those lie beyond the left or right edge: the magnitude is mapped only for the others. V1 ends
+// as the last observation, drawn or not.
 void DrawRuns(PlotState& state, const double* times, const double* magnitudes, int32_t first, int32_t last,
               double joinGap, Vertex* vertices, const UnitRect& drawnWithin) {
     // Local copies: the primitives may change the state, so its fields would be read again for
@@ -177,30 +181,31 @@ void DrawRuns(PlotState& state, const double* times, const double* magnitudes, i
     const AxisMapping magnitudeMapping = MappingOf(state, 1);
     const UnitRect window = state.unitWindow;
     const UnitRect box = drawnWithin;
+    auto vertexOf = [&](int32_t j) {
+        return At(timeMapping(times[j]), MirrorWithin(window, magnitudeMapping(magnitudes[j])));
+    };
     int32_t leftOut = 0;
-    double previousX = 0.0;
-    double previousY = 0.0;
+    // The edges the previous observation lies beyond, as far as they were looked at.
     unsigned previousEdges = 0;
     for (int32_t j = first; j < last; ++j) {
-        const double x = timeMapping(times[j]);
-        const double y = MirrorWithin(window, magnitudeMapping(magnitudes[j]));
-        const unsigned edges = EdgesBeyond(box, x, y);
         const bool joined = j != first && std::fabs(times[j] - times[j - 1]) < joinGap;
+        unsigned edges = EdgesBeyondX(box, timeMapping(times[j]));
+        if ((joined ? edges & previousEdges : edges) == 0) {
+            edges |= EdgesBeyondY(box, MirrorWithin(window, magnitudeMapping(magnitudes[j])));
+        }
         if ((joined ? edges & previousEdges : edges) != 0) {
             ++leftOut;
         } else if (joined) {
-            vertices[0] = At(x, y);
-            vertices[1] = At(previousX, previousY);
+            vertices[0] = vertexOf(j);
+            vertices[1] = vertexOf(j - 1);
             DrawPolyline(vertices, 2, state.drawStyle);
         } else {
-            vertices[0] = At(x, y);
+            vertices[0] = vertexOf(j);
             DrawDiamond(vertices[0], state.drawStyle);
         }
-        previousX = x;
-        previousY = y;
         previousEdges = edges;
     }
-    if (first < last) vertices[0] = vertices[1] = At(previousX, previousY);
+    if (first < last) vertices[0] = vertices[1] = vertexOf(last - 1);
     JournalLeftOutLines(leftOut);
 }
 
