@@ -1,14 +1,17 @@
 // The plot's hot path. While the animation runs, every 8 ms tick rebuilds the scene and repaints
 // it: BM_AnimationTick does that for a first series seen through a 300-observation window and
-// another series of 10,000 or 100,000 observations (drawn whole). BM_PaintRealStar paints the
+// another series of 10,000, 100,000 or 1,000,000 observations, most of them beyond the window
+// (the literal list draws them whole; the batched sweep leaves out what its view cannot show, and
+// still maps and journals every one). BM_PaintRealStar paints the
 // scene of the largest real export unchanged, as an expose or the corner cross does;
 // BM_RebuildAndPaintRealStar builds and paints it; BM_FirstFrameMillion builds and paints the first
 // frame of a star of 1,000,000 observations in three series. Each runs on every path: the literal
 // list with every state call (path 0), the literal list without the repeated ones (path 1, the
 // programs' way before batching) and the batched scene (path 2, the programs' way), and reports
 // microseconds per primitive. The BM_Floor* rows draw the same segments and triangles in two
-// client-array draws with nothing in the way: what the driver needs at least. Built twice: against
-// the recording GL, and against Mesa.
+// client-array draws with nothing in the way: what the driver needs at least; for the tick, both
+// those of the whole scene (what the literal list draws) and those the sweep's scene keeps. Built
+// twice: against the recording GL, and against Mesa.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -276,6 +279,8 @@ void DrawFloor(benchmark::State& run) {
     RestorePath();
 }
 
+// scene 0: the whole scene, composed as the still plot composes it (a sweep's scene less the
+// centre mark, one segment); scene 1: the sweep's scene as the batched path keeps it.
 void BM_FloorAnimationTick(benchmark::State& run) {
     if (!OpenGl()) {
         run.SkipWithError("no offscreen Mesa context");
@@ -283,6 +288,7 @@ void BM_FloorAnimationTick(benchmark::State& run) {
     }
     PlotState& state = plotState;
     StartSweep(state, static_cast<int32_t>(run.range(0)));
+    if (run.range(1) == 0) state.animationState = AnimOff;
     ChoosePath(Batched);
     RefreshScene(state);
     DrawFloor(run);
@@ -319,17 +325,27 @@ void BM_FloorFirstFrameMillion(benchmark::State& run) {
 #define LUMICURVE_MESA_ONLY(registration)
 #endif
 
+// A million others take the literal list seconds a tick: only the programs' way before batching
+// runs beside the batched one there.
 void TickSizes(benchmark::internal::Benchmark* b) {
     b->ArgNames({"others", "path"});
-    for (int64_t others : {10000, 100000}) {
-        b->Args({others, Literal})->Args({others, LiteralEveryCall});
+    for (int64_t others : {10000, 100000, 1000000}) {
+        b->Args({others, Literal});
+        if (others < 1000000) b->Args({others, LiteralEveryCall});
         LUMICURVE_MESA_ONLY(b->Args({others, Batched}));
     }
 }
 
+#if defined(LUMICURVE_BENCH_MESA)
+void FloorTickSizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"others", "scene"});
+    for (int64_t others : {10000, 100000, 1000000}) b->Args({others, 0})->Args({others, 1});
+}
+#endif
+
 // Mesa renders on threads of its own: the wall time is the cost.
 BENCHMARK(BM_AnimationTick)->Apply(TickSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
-LUMICURVE_MESA_ONLY(BENCHMARK(BM_FloorAnimationTick)->ArgNames({"others"})->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime());
+LUMICURVE_MESA_ONLY(BENCHMARK(BM_FloorAnimationTick)->Apply(FloorTickSizes)->Unit(benchmark::kMillisecond)->UseRealTime());
 BENCHMARK(BM_PaintRealStar)->ArgNames({"path"})->Arg(Literal)->Arg(LiteralEveryCall) LUMICURVE_BATCHED_ARG->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RebuildAndPaintRealStar)->ArgNames({"path"})->Arg(Literal) LUMICURVE_BATCHED_ARG->Unit(benchmark::kMillisecond)->UseRealTime();
 LUMICURVE_MESA_ONLY(BENCHMARK(BM_FloorRealStar)->Unit(benchmark::kMillisecond)->UseRealTime());

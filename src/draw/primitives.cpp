@@ -334,11 +334,13 @@ void RecordText(GLuint listBase, float originX, float originY, float scaleX, flo
     sceneTexts.push_back(SceneText{listBase, {originX, originY}, {scaleX, scaleY}, std::move(codes)});
 }
 
-void AppendJournal(JournalCode code) {
-    ++journalLength;
+void AppendJournal(JournalCode code, int32_t count = 1) {
+    const int32_t first = journalLength;
+    journalLength += count;
     PoolIndex unusedColumn = 0;
     journalBase = RequestArray(journalLength, PrimitiveJournal, unusedColumn);
-    *PoolInt32(journalBase + journalLength - 1) = code;
+    int32_t* codes = PoolInt32(journalBase);
+    std::fill(codes + first, codes + journalLength, static_cast<int32_t>(code));
 }
 
 void EmitVertices(const Vertex* points, int32_t count) {
@@ -506,10 +508,31 @@ bool SameView(const UnitRect& a, const UnitRect& b) {
     return a.left == b.left && a.right == b.right && a.bottom == b.bottom && a.top == b.top;
 }
 
+bool SameViewport(const Viewport& a, const Viewport& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
 bool KeptFits(const UnitRect& shown, const Viewport& viewport) {
     return kept.valid && kept.generation == sceneGeneration && SameView(kept.shown, shown) &&
-           kept.viewport.x == viewport.x && kept.viewport.y == viewport.y && kept.viewport.width == viewport.width &&
-           kept.viewport.height == viewport.height;
+           SameViewport(kept.viewport, viewport);
+}
+
+// A scene composed only for what one projection shows, and how to compose it whole.
+struct SeenOnly {
+    void (*composeWhole)() = nullptr;
+    UnitRect projection{};
+    Viewport viewport{};
+};
+
+SeenOnly seenOnly;
+
+// A paint through another projection than the scene was composed for gets the whole scene.
+void CompleteSceneFor(const UnitRect& shown, const Viewport& viewport) {
+    if (seenOnly.composeWhole == nullptr) return;
+    if (SameView(seenOnly.projection, shown) && SameViewport(seenOnly.viewport, viewport)) return;
+    void (*composeWhole)() = seenOnly.composeWhole;
+    seenOnly = SeenOnly{};
+    composeWhole();
 }
 
 void KeepPicture(const UnitRect& shown, const Viewport& viewport) {
@@ -652,7 +675,12 @@ void DrawText(const Vertex& anchor, int32_t length, const char* text, const Draw
     AppendJournal(JournalText);
 }
 
+void JournalLeftOutLines(int32_t count) {
+    if (count > 0) AppendJournal(JournalLines, count);
+}
+
 void OpenSceneList() {
+    seenOnly = SeenOnly{};
     glDeleteLists(SceneList, 1);
     sceneParts.clear();
     segmentVertices.Clear();
@@ -681,6 +709,10 @@ void CloseSceneList() {
     sceneJournalLength = journalLength;
     sceneListOpen = false;
     known = KnownState{};
+}
+
+void SceneSeenOnlyThrough(const UnitRect& projection, const Viewport& viewport, void (*composeWhole)()) {
+    seenOnly = SeenOnly{composeWhole, projection, viewport};
 }
 
 void CollectSceneGeometry(std::vector<Vertex>& segments, std::vector<Vertex>& triangles) {
@@ -718,6 +750,7 @@ void PaintScene(const UnitRect& shown, const Viewport& viewport, bool keep) {
         glCallList(SceneList);
         return;
     }
+    CompleteSceneFor(shown, viewport);
     if (KeptFits(shown, viewport)) {
         DrawKeptPicture();
         return;
@@ -751,4 +784,5 @@ void ResetPrimitivesForTests() {
     groupQuads = -1;
     drawBuffer.clear();
     kept = KeptPicture{};
+    seenOnly = SeenOnly{};
 }

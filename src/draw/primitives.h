@@ -22,9 +22,10 @@ extern bool skipRepeatedStateCalls;
 
 // The scene as batches in client arrays instead of a compiled list: consecutive primitives of one
 // state reach GL in a few draws, a paint leaves out what lies wholly outside the projection shown,
-// and a paint of the scene unchanged under the same projection draws the picture kept from the
-// last one. Off, the scene is the literal list of one glBegin per primitive, replayed at every
-// paint. The pixels are the same either way. Only switched between scenes.
+// a running sweep's scene holds only what its view can show, and a paint of the scene unchanged
+// under the same projection draws the picture kept from the last one. Off, the scene is the literal
+// list of one glBegin per primitive, replayed at every paint. The pixels are the same either way.
+// Only switched between scenes.
 extern bool batchScene;
 // The last scene could not be held whole (GL, or the memory for its batches, ran out): what a
 // paint shows is part of it.
@@ -36,8 +37,14 @@ void DrawPolyline(const Vertex* points, int32_t count, const DrawStyle& style);
 void FillPolygon(const Vertex* points, int32_t count, const DrawStyle& style);
 void DrawCrosses(const Vertex* centres, int32_t count, const DrawStyle& style);
 void DrawText(const Vertex& anchor, int32_t length, const char* text, const DrawStyle& style, float aspect);
+// Journals `count` lines primitives that the composition left out of the scene, as if each had
+// been drawn: the journal stays that of the whole scene.
+void JournalLeftOutLines(int32_t count);
 void OpenSceneList();
 void CloseSceneList();
+// The scene just closed holds only what can be seen through `projection` over `viewport`: a paint
+// through any other first has `composeWhole` build it again whole. A new scene clears this.
+void SceneSeenOnlyThrough(const UnitRect& projection, const Viewport& viewport, void (*composeWhole)());
 // Every segment of the batched scene (vertex pairs) and the triangles of its polygons, culled or
 // not: what a driver has to draw at least, for the benchmarks' floor.
 void CollectSceneGeometry(std::vector<Vertex>& segments, std::vector<Vertex>& triangles);

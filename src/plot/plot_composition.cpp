@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "data/calendar.h"
 #include "draw/primitives.h"
@@ -17,7 +18,6 @@ constexpr int32_t LabelColour = 2;
 constexpr int32_t AnimationLabelColour = 10;
 constexpr int32_t CornerColour = 6;
 constexpr int32_t LabelCapacity = sizeof(PlotState::labelText) - 1;
-constexpr float DiamondHalfWidth = 8.0f;
 
 // A sound layout puts 10 to 25 grid lines across the window, so about 75 with the window's width
 // beyond each edge; a count far above that only comes from a mapping that degenerated (a range
@@ -157,22 +157,60 @@ void DrawDiamond(const Vertex& centre, const DrawStyle& style) {
     FillPolygon(corners, 4, style);
 }
 
-// Observations first to last - 1 as runs: a segment back to the previous observation when it is
-// closer in time than the join gap, a diamond where a run starts.
-void DrawRuns(PlotState& state, const double* times, const double* magnitudes, int32_t first, int32_t last,
-              double joinGap, Vertex* vertices) {
-    for (int32_t j = first; j < last; ++j) {
-        vertices[0] = MapObservation(state, times[j], magnitudes[j]);
-        if (j != first && std::fabs(times[j] - times[j - 1]) < joinGap) {
-            DrawPolyline(vertices, 2, state.drawStyle);
-        } else {
-            DrawDiamond(vertices[0], state.drawStyle);
-        }
-        vertices[1] = vertices[0];
-    }
+// One bit for each edge of `box` that a coordinate lies beyond, left and right for x, bottom and
+// top for y; none for a coordinate that is not a number, so that such a point is always drawn.
+unsigned EdgesBeyondX(const UnitRect& box, double x) {
+    return static_cast<unsigned>(x < box.left) | static_cast<unsigned>(x > box.right) << 1;
 }
 
-void DrawSeries(PlotState& state, const double* times, const double* magnitudes, Vertex* vertices) {
+unsigned EdgesBeyondY(const UnitRect& box, double y) {
+    return static_cast<unsigned>(y < box.bottom) << 2 | static_cast<unsigned>(y > box.top) << 3;
+}
+
+// Observations first to last - 1 as runs: a segment back to the previous observation when it is
+// closer in time than the join gap, a diamond where a run starts. A segment with both ends beyond
+// one edge of `drawnWithin`, or a diamond whose centre is beyond one, is left out; every mark and
+// join journals the same code, so those left out are journalled together at the end. Most of
+// those lie beyond the left or right edge: the magnitude is mapped only for the others. V1 ends
+// as the last observation, drawn or not.
+void DrawRuns(PlotState& state, const double* times, const double* magnitudes, int32_t first, int32_t last,
+              double joinGap, Vertex* vertices, const UnitRect& drawnWithin) {
+    // Local copies: the primitives may change the state, so its fields would be read again for
+    // every observation.
+    const AxisMapping timeMapping = MappingOf(state, 0);
+    const AxisMapping magnitudeMapping = MappingOf(state, 1);
+    const UnitRect window = state.unitWindow;
+    const UnitRect box = drawnWithin;
+    auto vertexOf = [&](int32_t j) {
+        return At(timeMapping(times[j]), MirrorWithin(window, magnitudeMapping(magnitudes[j])));
+    };
+    int32_t leftOut = 0;
+    // The edges the previous observation lies beyond, as far as they were looked at.
+    unsigned previousEdges = 0;
+    for (int32_t j = first; j < last; ++j) {
+        const bool joined = j != first && std::fabs(times[j] - times[j - 1]) < joinGap;
+        unsigned edges = EdgesBeyondX(box, timeMapping(times[j]));
+        if ((joined ? edges & previousEdges : edges) == 0) {
+            edges |= EdgesBeyondY(box, MirrorWithin(window, magnitudeMapping(magnitudes[j])));
+        }
+        if ((joined ? edges & previousEdges : edges) != 0) {
+            ++leftOut;
+        } else if (joined) {
+            vertices[0] = vertexOf(j);
+            vertices[1] = vertexOf(j - 1);
+            DrawPolyline(vertices, 2, state.drawStyle);
+        } else {
+            vertices[0] = vertexOf(j);
+            DrawDiamond(vertices[0], state.drawStyle);
+        }
+        previousEdges = edges;
+    }
+    if (first < last) vertices[0] = vertices[1] = vertexOf(last - 1);
+    JournalLeftOutLines(leftOut);
+}
+
+void DrawSeries(PlotState& state, const double* times, const double* magnitudes, Vertex* vertices,
+                const UnitRect& drawnWithin) {
     int32_t colour = state.curveColour;
     for (int32_t k = 1; k <= state.seriesCount; ++k) {
         colour = NextSeriesColour(colour);
@@ -180,13 +218,13 @@ void DrawSeries(PlotState& state, const double* times, const double* magnitudes,
         state.drawStyle.useGridColour = 0;
         if (k == 1) {
             DrawRuns(state, times, magnitudes, state.visibleFirst, state.visibleFirst + state.visibleCount,
-                     state.joinGap[0], vertices);
+                     state.joinGap[0], vertices, drawnWithin);
             // The number stands at the end of the whole series, also when that lies outside the view.
             int32_t lastIndex = state.pointCount - 1;
             vertices[1] = MapObservation(state, times[lastIndex], magnitudes[lastIndex]);
         } else {
             DrawRuns(state, times, magnitudes, state.seriesStart[k], state.seriesStart[k + 1], state.joinGap[1],
-                     vertices);
+                     vertices, drawnWithin);
         }
         vertices[1].x += 10.0f;
         state.drawStyle.vertical = 0;
@@ -203,7 +241,8 @@ int32_t NextSeriesColour(int32_t colour) {
     return (step < 0 ? step + 32 : step) + 5;
 }
 
-void ComposePlot(PlotState& state, const double* times, const double* magnitudes, Vertex* vertices) {
+void ComposePlot(PlotState& state, const double* times, const double* magnitudes, Vertex* vertices,
+                 const UnitRect* drawnWithin) {
     state.drawStyle.colour = LabelColour;
     state.drawStyle.stipple = 1;
     state.drawStyle.useGridColour = 0;
@@ -218,7 +257,10 @@ void ComposePlot(PlotState& state, const double* times, const double* magnitudes
     DrawLabelAxis(state, 1, vertices);
     // The first series' number stands at its last observation: without one (no first file, or no
     // observation of the band in it) the scene shows the grid and the labels only.
-    if (state.pointCount > 0) DrawSeries(state, times, magnitudes, vertices);
+    // Without a rectangle every point lies within: nothing is beyond an infinite edge.
+    constexpr double Infinity = std::numeric_limits<double>::infinity();
+    const UnitRect everywhere{-Infinity, Infinity, -Infinity, Infinity};
+    if (state.pointCount > 0) DrawSeries(state, times, magnitudes, vertices, drawnWithin ? *drawnWithin : everywhere);
 }
 
 void DrawOverlay(PlotState& state) {

@@ -8,6 +8,12 @@
 // another and key C steps: a mathematical modulo, so that any seed stays in the palette.
 int32_t NextSeriesColour(int32_t colour);
 
-void ComposePlot(PlotState& state, const double* times, const double* magnitudes, Vertex* vertices);
+// With `drawnWithin` (a rectangle in PlotUnits, mirrored as the vertices are), a mark or join whose
+// points all lie beyond one of its edges is journalled but not drawn: the rectangle must hold what
+// can be seen, widened by a mark's half width.
+void ComposePlot(PlotState& state, const double* times, const double* magnitudes, Vertex* vertices,
+                 const UnitRect* drawnWithin = nullptr);
+// Half the width and height of the diamond that marks the start of a run.
+constexpr float DiamondHalfWidth = 8.0f;
 // The cross on a pending zoom corner, drawn outside the scene list.
 void DrawOverlay(PlotState& state);

@@ -1,14 +1,8 @@
 #include "plot/plot_mapping.h"
 
-double DataToPlotUnits(const PlotState& state, int axis, double value) {
-    return (value - state.axisOrigin[axis]) * state.axisScale[axis] + state.axisOffset[axis];
-}
-
 double PlotUnitsToData(const PlotState& state, int axis, double units) {
     return (units - static_cast<double>(state.axisOffset[axis])) / state.axisScale[axis] + state.axisOrigin[axis];
 }
-
-double MirrorWithin(const UnitRect& rect, double y) { return (rect.bottom + rect.top) - y; }
 
 double& LowerEnd(UnitRect& rect, int axis) { return axis == 0 ? rect.left : rect.bottom; }
 double& UpperEnd(UnitRect& rect, int axis) { return axis == 0 ? rect.right : rect.top; }

@@ -4,13 +4,27 @@
 
 #include "plot/plot_state.h"
 
+// The mapping of one axis into PlotUnits, before any mirroring, held apart from the state so that
+// a loop over many observations keeps it in registers.
+struct AxisMapping {
+    double origin;
+    double scale;
+    double offset;
+
+    double operator()(double value) const { return (value - origin) * scale + offset; }
+};
+
+inline AxisMapping MappingOf(const PlotState& state, int axis) {
+    return AxisMapping{state.axisOrigin[axis], state.axisScale[axis], static_cast<double>(state.axisOffset[axis])};
+}
+
 // Axis 0 is time, axis 1 magnitude; the value in PlotUnits before any mirroring.
-double DataToPlotUnits(const PlotState& state, int axis, double value);
+inline double DataToPlotUnits(const PlotState& state, int axis, double value) { return MappingOf(state, axis)(value); }
 // The inverse of DataToPlotUnits; it never mirrors, so callers hand it unmirrored coordinates.
 double PlotUnitsToData(const PlotState& state, int axis, double units);
 
 // Magnitudes grow downwards: a vertical coordinate reflected within `rect` (bottom + top - y).
-double MirrorWithin(const UnitRect& rect, double y);
+inline double MirrorWithin(const UnitRect& rect, double y) { return (rect.bottom + rect.top) - y; }
 
 // The lower (left, bottom) and upper (right, top) end of an axis of a rectangle.
 double& LowerEnd(UnitRect& rect, int axis);

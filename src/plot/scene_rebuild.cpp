@@ -92,28 +92,74 @@ void ReportIncompleteScene() {
     }
 }
 
+// Without the first data file the columns and the vertex scratch were never requested: nothing
+// is read from the columns then (the composition draws no series), and the grid and the labels
+// take their three vertices from here instead.
+const double* Times(const PlotState& state) { return state.pointCount > 0 ? PoolDouble(state.timeBase) : nullptr; }
+
+const double* Magnitudes(const PlotState& state) {
+    return state.pointCount > 0 ? PoolDouble(state.magnitudeBase) : nullptr;
+}
+
+void ComposeScene(PlotState& state, const UnitRect* drawnWithin) {
+    Vertex spareScratch[3] = {};
+    Vertex* vertices = PoolCapacity(VertexScratch) >= 3 ? PoolVertex(state.vertexBase) : spareScratch;
+    ComposePlot(state, Times(state), Magnitudes(state), vertices, drawnWithin);
+}
+
+// While a sweep runs (or pauses at its end) the mouse is ignored and every tick, key and size
+// rebuilds the scene: it is shown only through the projection it was built for. Its marks and
+// joins are then drawn only where that projection can show them. A scene that is shown through
+// another projection all the same (a sweep that ends itself in a gap leaves its last scene to a
+// drag) is first composed whole, from the state it was composed from.
+PlotState seenOnlyState;
+
+void ComposeWholeScene() {
+    OpenSceneList();
+    ComposeScene(seenOnlyState, nullptr);
+    CloseSceneList();
+    ReportIncompleteScene();
+}
+
+// What the projection can show over the viewport, widened by twice what a paint leaves out, so
+// that the float rounding of a vertex never decides, and by a diamond's half width. False when
+// the projection shows no area (GL then keeps its own, and nothing is left out).
+bool SeenArea(const PlotState& state, UnitRect& area) {
+    const UnitRect& p = state.projection;
+    const double width = p.right - p.left;
+    const double height = p.top - p.bottom;
+    if (!(std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0) || state.viewport.width <= 0 ||
+        state.viewport.height <= 0) {
+        return false;
+    }
+    constexpr double MarginPixels = 8.0;
+    const double mx = width / state.viewport.width * MarginPixels + DiamondHalfWidth;
+    const double my = height / state.viewport.height * MarginPixels + DiamondHalfWidth;
+    area = UnitRect{p.left - mx, p.right + mx, p.bottom - my, p.top + my};
+    return true;
+}
+
 }  // namespace
 
 void RebuildScene(PlotState& state) {
-    const bool hasObservations = state.pointCount > 0;
-    // Without the first data file the columns and the vertex scratch were never requested: nothing
-    // is read from the columns then (the composition draws no series), and the grid and the labels
-    // take their three vertices from here instead.
-    const double* times = hasObservations ? PoolDouble(state.timeBase) : nullptr;
-    const double* magnitudes = hasObservations ? PoolDouble(state.magnitudeBase) : nullptr;
-    Vertex spareScratch[3] = {};
-    Vertex* vertices = PoolCapacity(VertexScratch) >= 3 ? PoolVertex(state.vertexBase) : spareScratch;
-
     if (state.rangeMode != 3) {
-        SettleDataRange(state, times, magnitudes);
+        SettleDataRange(state, Times(state), Magnitudes(state));
         // In mode 1 the data range is the target window, held within the limits.
-        if (state.rangeMode == 1 && hasObservations) SearchVisibleRange(state, times);
+        if (state.rangeMode == 1 && state.pointCount > 0) SearchVisibleRange(state, Times(state));
         ResetWindow(state);
     }
     OpenSceneList();
     LayoutTicks(state);
-    ComposePlot(state, times, magnitudes, vertices);
-    CloseSceneList();
+    UnitRect seen{};
+    if (batchScene && state.animationState != AnimOff && SeenArea(state, seen)) {
+        seenOnlyState = state;
+        ComposeScene(state, &seen);
+        CloseSceneList();
+        SceneSeenOnlyThrough(state.projection, state.viewport, ComposeWholeScene);
+    } else {
+        ComposeScene(state, nullptr);
+        CloseSceneList();
+    }
     ReportIncompleteScene();
     DrawOverlay(state);
 }
