@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer) and runs them,
-# all four side by side, one process each.
+# all five side by side, one process each.
 #
 #   scripts/fuzz.sh           the check of the test command: every target replays its committed
 #                             corpus (tests/fuzz/seeds/<target>/ and the inputs derived from
@@ -22,11 +22,11 @@ if { [ -n "$seconds" ] && ! [[ $seconds =~ ^[0-9]+$ ]]; } || ! [[ $max_runs =~ ^
   exit 2
 fi
 
-targets=(loader line_channel startup interaction)
+targets=(loader line_channel startup interaction batched_interaction)
 # The runs of the check's exploration, each about half a minute here, and the longest input: an
 # interaction input uses at most 1 + 3 * 64 bytes, a command line needs no more than a few hundred.
-declare -A runs=([loader]=100000 [line_channel]=50000 [startup]=1000000 [interaction]=50000)
-declare -A max_len=([loader]=65536 [line_channel]=65536 [startup]=4096 [interaction]=256)
+declare -A runs=([loader]=100000 [line_channel]=50000 [startup]=1000000 [interaction]=50000 [batched_interaction]=25000)
+declare -A max_len=([loader]=65536 [line_channel]=65536 [startup]=4096 [interaction]=256 [batched_interaction]=256)
 random_seed=1
 
 cmake --preset fuzz -Wno-dev >/dev/null || exit 1

@@ -475,14 +475,15 @@ void DrawBatchedScene(const UnitRect& shown, const Viewport& viewport) {
     glEnableClientState(GL_VERTEX_ARRAY);
     for (const ScenePart& part : sceneParts) {
         ApplyState(part.state);
-        const Vertex* v = otherVertices.data() + part.first;
         switch (part.kind) {
         case PartKind::Segments: DrawSegments(part, seen); break;
         case PartKind::Chain: DrawChain(part, seen); break;
         case PartKind::Quads: DrawQuads(part, seen); break;
         case PartKind::Strip:
         case PartKind::Polygon:
-            glVertexPointer(2, GL_FLOAT, sizeof(Vertex), v);
+            // Only these parts index otherVertices, which is empty (its data() null) in a scene
+            // of segments, chains and quads alone.
+            glVertexPointer(2, GL_FLOAT, sizeof(Vertex), otherVertices.data() + part.first);
             glDrawArrays(part.kind == PartKind::Strip ? GL_LINE_STRIP : GL_POLYGON, 0,
                          static_cast<GLsizei>(part.count));
             break;

@@ -1,11 +1,17 @@
 // The interaction handler, fed a sequence of mouse (the middle button too), key, tick, resize, minimise and paint events on
 // a loaded real star (two series), or on a star whose first series is empty. After every event the
 // plot state keeps its rules, every computed number stays finite and GL is left at rest.
+// fuzz_interaction draws the scene as the literal list; fuzz_batched_interaction, built from this
+// file with LUMICURVE_FUZZ_BATCHED, as the batched scene the viewers draw, culled while a sweep
+// runs. Two targets rather than one: the batched one rebuilds its scene for every input and runs
+// at about half the rate.
 //
 // Each star is started once per process, as the program starts (load, font and palette lists,
 // first size); before each input everything that start-up left is put back: the plot state, the
 // observation columns of the pool, the primitive journal, the window module's sizes and pointer
-// factors, the button and gesture state, the platform record and the checking GL's lists.
+// factors, the button and gesture state, the platform record and the checking GL's lists. The
+// batched scene lives in the draw module, which keeps no copy of it: it is built again from the
+// restored state, as any rebuild builds it.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +25,7 @@
 #include "fuzz/gl_checker.h"
 #include "interaction/input_messages.h"
 #include "interaction/interaction_events.h"
+#include "plot/scene_rebuild.h"
 #include "support/platform_double.h"
 #include "support/program_reset.h"
 #include "window/view.h"
@@ -32,6 +39,7 @@ const char Keys[] = "+-BCHKRSZbchkrsz";
 
 // What one start-up leaves behind.
 struct StartedStar {
+    bool batched;
     PlotState state;
     std::vector<double> times, magnitudes;  // every series, as loaded
     int32_t vertexCapacity;                 // the vertex scratch the load asked for
@@ -56,7 +64,9 @@ const std::string& StarPrefix() {
 
 // A start-up as the program makes it: load, create, first size.
 StartedStar Start(bool emptyFirstSeries) {
+    const bool batched = LUMICURVE_FUZZ_BATCHED != 0;
     ResetProgramForTests();
+    batchScene = batched;
     std::snprintf(plotState.filePrefix, sizeof plotState.filePrefix, "%s", StarPrefix().c_str());
     // No "Z" observation exists in the first file, so Filter=Z leaves the first series empty.
     std::strcpy(plotState.bandName, emptyFirstSeries ? "Z" : "");
@@ -69,7 +79,8 @@ StartedStar Start(bool emptyFirstSeries) {
     Require(stored > 0, "the star holds observations");
     const double* times = PoolDouble(plotState.timeBase);
     const double* magnitudes = PoolDouble(plotState.magnitudeBase);
-    return StartedStar{plotState,
+    return StartedStar{batched,
+                       plotState,
                        std::vector<double>(times, times + stored),
                        std::vector<double>(magnitudes, magnitudes + stored),
                        static_cast<int32_t>(PoolCapacity(VertexScratch)),
@@ -106,6 +117,8 @@ void Restore(const StartedStar& s) {
     HandleMiddleButton(false, 0, 0);  // the readout of the input before
     ResetPlatformRecord();
     glcheck::Current() = s.gl;
+    batchScene = s.batched;
+    if (s.batched) RebuildScene(plotState);
 }
 
 const StartedStar& Star(bool emptyFirstSeries) {
