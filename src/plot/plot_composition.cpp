@@ -185,25 +185,34 @@ void DrawRuns(PlotState& state, const double* times, const double* magnitudes, i
         return At(timeMapping(times[j]), MirrorWithin(window, magnitudeMapping(magnitudes[j])));
     };
     int32_t leftOut = 0;
-    // The edges the previous observation lies beyond, as far as they were looked at.
+    // The edges the previous observation lies beyond, as far as they were looked at, and its
+    // vertex when it was drawn (a joined run maps each observation once).
     unsigned previousEdges = 0;
+    Vertex previous{};
+    bool previousDrawn = false;
     for (int32_t j = first; j < last; ++j) {
         const bool joined = j != first && std::fabs(times[j] - times[j - 1]) < joinGap;
         unsigned edges = EdgesBeyondX(box, timeMapping(times[j]));
         if ((joined ? edges & previousEdges : edges) == 0) {
             edges |= EdgesBeyondY(box, MirrorWithin(window, magnitudeMapping(magnitudes[j])));
         }
-        if ((joined ? edges & previousEdges : edges) != 0) {
+        const bool outside = (joined ? edges & previousEdges : edges) != 0;
+        previousEdges = edges;
+        if (outside) {
             ++leftOut;
-        } else if (joined) {
-            vertices[0] = vertexOf(j);
-            vertices[1] = vertexOf(j - 1);
+            previousDrawn = false;
+            continue;
+        }
+        const Vertex current = vertexOf(j);
+        vertices[0] = current;
+        if (joined) {
+            vertices[1] = previousDrawn ? previous : vertexOf(j - 1);
             DrawPolyline(vertices, 2, state.drawStyle);
         } else {
-            vertices[0] = vertexOf(j);
             DrawDiamond(vertices[0], state.drawStyle);
         }
-        previousEdges = edges;
+        previous = current;
+        previousDrawn = true;
     }
     if (first < last) vertices[0] = vertices[1] = vertexOf(last - 1);
     JournalLeftOutLines(leftOut);
