@@ -19,7 +19,7 @@
 #include "data/array_pool.h"
 #include "data/line_channel.h"
 #include "data/observation_loader.h"
-#include "plot/plot_state.h"
+#include "base/plot_state.h"
 #include "support/generated_star.h"
 #include "support/program_reset.h"
 

@@ -15,11 +15,14 @@
 
 #include "data/array_pool.h"
 #include "draw/primitives.h"
+#include "draw/scene.h"
 #include "snapshot/offscreen.h"
 #include "support/child_process.h"
 #include "support/generated_star.h"
+#include "startup/startup.h"
 #include "window/platform.h"
 #include "window/window_core.h"
+#include "window/backend.h"
 
 namespace fs = std::filesystem;
 
@@ -53,7 +56,7 @@ long PeakResidentKb() {
 
 int Measure(const char* folder) {
     if (chdir(folder) != 0) return 1;
-    batchScene = true;
+    UseScenePainter(ScenePainter::Batched);
     char commandLine[] = "Big";
     StartProgram(commandLine);
     Measurement m;

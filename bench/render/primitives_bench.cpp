@@ -4,6 +4,9 @@
 #include "draw/font_palette.h"
 #include "draw/gl.h"
 #include "draw/primitives.h"
+#include "draw/scene.h"
+#include "draw/literal_painter.h"
+#include "draw/journal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,7 +71,7 @@ int64_t ComposeScene(int64_t observations) {
 void Paint() {
     glClear(GL_COLOR_BUFFER_BIT);
     glCallList(SceneList);
-    journalLength = sceneJournalLength;
+    RestoreSceneJournal();
     glFinish();
 }
 
@@ -83,34 +86,34 @@ void PerPrimitive(benchmark::State& state, int64_t primitives) {
 // Compiling the scene: what our own code and the GL's list building cost per rebuild.
 void BM_ComposeScene(benchmark::State& state) {
     Prepare();
-    skipRepeatedStateCalls = state.range(1) != 0;
+    SkipRepeatedStateCalls(state.range(1) != 0);
     int64_t primitives = 0;
     for (auto _ : state) primitives = ComposeScene(state.range(0));
     PerPrimitive(state, primitives);
-    skipRepeatedStateCalls = true;
+    SkipRepeatedStateCalls(true);
 }
 
 // Replaying the compiled scene: the paint.
 void BM_PaintScene(benchmark::State& state) {
     Prepare();
-    skipRepeatedStateCalls = state.range(1) != 0;
+    SkipRepeatedStateCalls(state.range(1) != 0);
     const int64_t primitives = ComposeScene(state.range(0));
     for (auto _ : state) Paint();
     PerPrimitive(state, primitives);
-    skipRepeatedStateCalls = true;
+    SkipRepeatedStateCalls(true);
 }
 
 // One animation tick's share of the primitives: compose, then paint.
 void BM_Tick(benchmark::State& state) {
     Prepare();
-    skipRepeatedStateCalls = state.range(1) != 0;
+    SkipRepeatedStateCalls(state.range(1) != 0);
     int64_t primitives = 0;
     for (auto _ : state) {
         primitives = ComposeScene(state.range(0));
         Paint();
     }
     PerPrimitive(state, primitives);
-    skipRepeatedStateCalls = true;
+    SkipRepeatedStateCalls(true);
 }
 
 // Arguments: observations of the other series, and 1 to leave out repeated state calls.

@@ -26,12 +26,15 @@
 #include "draw/font_palette.h"
 #include "draw/gl.h"
 #include "draw/primitives.h"
-#include "plot/plot_state.h"
+#include "draw/scene.h"
+#include "draw/journal.h"
+#include "base/plot_state.h"
 #include "plot/scene_rebuild.h"
 #include "support/platform_double.h"
 #include "support/program_reset.h"
 #include "window/view.h"
 #include "window/window_core.h"
+#include "window/backend.h"
 
 #if defined(LUMICURVE_BENCH_MESA)
 #include "pixels/offscreen.h"
@@ -101,20 +104,20 @@ void PlaceSynthetic(PlotState& state, int32_t others) {
 enum Path : int64_t { LiteralEveryCall = 0, Literal = 1, Batched = 2 };
 
 void ChoosePath(int64_t path) {
-    skipRepeatedStateCalls = path != LiteralEveryCall;
-    batchScene = path == Batched;
+    SkipRepeatedStateCalls(path != LiteralEveryCall);
+    UseScenePainter(path == Batched ? ScenePainter::Batched : ScenePainter::Literal);
 }
 
 void RestorePath() {
-    skipRepeatedStateCalls = true;
-    batchScene = false;
+    SkipRepeatedStateCalls(true);
+    UseScenePainter(ScenePainter::Literal);
 }
 
 void ReportPrimitives(benchmark::State& run) {
-    run.counters["primitives"] = sceneJournalLength;
+    run.counters["primitives"] = Journal().sceneJournalLength;
     // Wall time per iteration over the primitives of the scene list (printed with its unit, us).
     run.counters["per_primitive"] = benchmark::Counter(
-        sceneJournalLength, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        Journal().sceneJournalLength, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // The synthetic star in the window AnimationStep would have chosen: 300 observations, the axis
@@ -263,7 +266,7 @@ void BM_FirstFrameMillion(benchmark::State& run) {
 void DrawFloor(benchmark::State& run) {
     std::vector<Vertex> segments;
     std::vector<Vertex> triangles;
-    CollectSceneGeometry(segments, triangles);
+    CollectBatchedGeometry(segments, triangles);
     glEnableClientState(GL_VERTEX_ARRAY);
     for (auto _ : run) {
         glClear(GL_COLOR_BUFFER_BIT);

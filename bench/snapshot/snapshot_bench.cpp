@@ -12,12 +12,15 @@
 
 #include "data/array_pool.h"
 #include "draw/primitives.h"
+#include "draw/scene.h"
+#include "draw/journal.h"
 #include "files/png_writer.h"
 #include "snapshot/offscreen.h"
 #include "snapshot/snapshot_picture.h"
 #include "support/generated_star.h"
 #include "support/program_reset.h"
 #include "support/scene_floor.h"
+#include "startup/startup.h"
 #include "window/view.h"
 #include "window/window_core.h"
 
@@ -52,7 +55,7 @@ void Load(bool bandB) {
 
 void Report(benchmark::State& run) {
     run.counters["observations"] = plotState.seriesStart[plotState.seriesCount + 1];
-    run.counters["primitives"] = sceneJournalLength;
+    run.counters["primitives"] = Journal().sceneJournalLength;
 }
 
 void BM_Load(benchmark::State& run) {
@@ -65,7 +68,7 @@ void BM_Snapshot(benchmark::State& run) {
     const fs::path png = StarFolder() / "Big.png";  // the export is written before the timing
     for (auto _ : run) {
         Load(run.range(0) != 0);
-        batchScene = run.range(1) != 0;
+        UseScenePainter(run.range(1) != 0 ? ScenePainter::Batched : ScenePainter::Literal);
         std::vector<unsigned char> rgb;
         std::string error;
         if (!DrawSnapshot(DefaultView, rgb, error) ||
@@ -75,12 +78,12 @@ void BM_Snapshot(benchmark::State& run) {
         }
     }
     Report(run);
-    batchScene = false;
+    UseScenePainter(ScenePainter::Literal);
 }
 
 void BM_Floor(benchmark::State& run) {
     Load(run.range(0) != 0);
-    batchScene = true;
+    UseScenePainter(ScenePainter::Batched);
     std::vector<unsigned char> rgb;
     std::string error;
     OffscreenTarget target;
@@ -96,7 +99,7 @@ void BM_Floor(benchmark::State& run) {
     CloseOffscreen(target);
     run.counters["segments"] = static_cast<double>(floor.segments.size() / 2);
     run.counters["triangles"] = static_cast<double>(floor.triangles.size() / 3);
-    batchScene = false;
+    UseScenePainter(ScenePainter::Literal);
 }
 
 // Mesa renders on threads of its own: the wall time is the cost. A snapshot runs once per run, as

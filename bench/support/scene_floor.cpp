@@ -2,10 +2,11 @@
 
 #include "draw/gl.h"
 #include "draw/primitives.h"
+#include "draw/scene.h"
 
 SceneFloor CollectSceneFloor() {
     SceneFloor floor;
-    CollectSceneGeometry(floor.segments, floor.triangles);
+    CollectBatchedGeometry(floor.segments, floor.triangles);
     return floor;
 }
 

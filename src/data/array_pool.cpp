@@ -36,8 +36,6 @@ struct KindState {
     int32_t capacity;
 };
 
-KindState kinds[KindCount];
-
 void* HeapAllocate(std::size_t bytes) {
     return std::malloc(bytes);
 }
@@ -45,7 +43,13 @@ void HeapRelease(void* block) {
     std::free(block);
 }
 constexpr PoolAllocator HeapAllocator = {HeapAllocate, HeapRelease};
-const PoolAllocator* allocator = &HeapAllocator;
+
+struct Pool {
+    KindState kinds[KindCount] = {};
+    const PoolAllocator* allocator = &HeapAllocator;
+};
+
+Pool pool;
 
 [[noreturn]] void StopOutOfMemory(int32_t kind, std::int64_t elements) {
     std::fprintf(stderr, "lumicurve: out of memory: the array pool cannot grow kind %d to %lld elements\n",
@@ -65,7 +69,7 @@ char* AllocateBlock(int32_t kind, std::int64_t capacity, PoolIndex& first) {
     if (capacity > INT32_MAX || static_cast<std::uint64_t>(elements) > SIZE_MAX / rule.elementSize) {
         StopOutOfMemory(kind, elements);
     }
-    auto* block = static_cast<char*>(allocator->allocate(static_cast<std::size_t>(elements) * rule.elementSize));
+    auto* block = static_cast<char*>(pool.allocator->allocate(static_cast<std::size_t>(elements) * rule.elementSize));
     auto address = reinterpret_cast<std::uintptr_t>(block);
     if (block == nullptr || address % rule.elementSize != 0) StopOutOfMemory(kind, elements);
     first = static_cast<PoolIndex>(address / rule.elementSize) + 1;
@@ -89,14 +93,14 @@ PoolIndex RequestArray(int32_t count, int32_t kind, PoolIndex& secondColumn) {
         secondColumn = 0;
         return 0;
     }
-    KindState& state = kinds[kind];
+    KindState& state = pool.kinds[kind];
     if (count > state.capacity) {
         std::int64_t grown = static_cast<std::int64_t>(count) + state.capacity + GrowthMargin;
         PoolIndex first = 0;
         char* block = AllocateBlock(kind, grown, first);
         if (state.capacity != 0) {
             if (KindRules[kind].keepsContents) CopyContents(kind, state, first, static_cast<int32_t>(grown));
-            allocator->release(state.block);
+            pool.allocator->release(state.block);
         }
         state = KindState{block, first, static_cast<int32_t>(grown)};
     }
@@ -106,8 +110,8 @@ PoolIndex RequestArray(int32_t count, int32_t kind, PoolIndex& secondColumn) {
 
 void ReleaseArray(int32_t kind) {
     if (kind < 0 || kind >= KindCount) return;
-    KindState& state = kinds[kind];
-    if (state.block != nullptr) allocator->release(state.block);
+    KindState& state = pool.kinds[kind];
+    if (state.block != nullptr) pool.allocator->release(state.block);
     state = KindState{nullptr, 0, 0};
 }
 
@@ -124,17 +128,17 @@ Vertex* PoolVertex(PoolIndex index) {
 }
 
 int32_t PoolCapacity(int32_t kind) {
-    return kind >= 0 && kind < KindCount ? kinds[kind].capacity : 0;
+    return kind >= 0 && kind < KindCount ? pool.kinds[kind].capacity : 0;
 }
 
 void SetPoolAllocator(const PoolAllocator* replacement) {
-    allocator = replacement != nullptr ? replacement : &HeapAllocator;
+    pool.allocator = replacement != nullptr ? replacement : &HeapAllocator;
 }
 
 void ResetPoolForTests() {
-    // Each block goes back through the allocator in use, as ReleaseArray does: a fuzz target
-    // resets once per input, and blocks kept for ever grew it by megabytes a second until it
-    // reached its memory limit. An index a test still holds after the reset is a fault of the
-    // test, which the sanitizer builds then report.
+    // Each block goes back through the allocator in use, as ReleaseArray does, so that a test or a
+    // fuzz input that resets many times holds no more than one run's blocks. An index a test still
+    // holds after the reset is a fault of the test, which the sanitizer builds then report.
     for (int32_t kind = 0; kind < KindCount; ++kind) ReleaseArray(kind);
+    pool = Pool{};
 }

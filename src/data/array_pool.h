@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "data/pool_index.h"
+#include "base/pool_index.h"
 
 enum PoolKind : int32_t {
     PoolKindSpare = 0,          // 4-byte elements, nothing copied on growth; not used

@@ -27,3 +27,11 @@ std::string_view BandColumn(std::string_view line, bool& found) {
     found = false;
     return {};
 }
+
+std::string_view WithoutLineEnd(std::string_view line) {
+    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+}
+
+std::string_view FileLineBandColumn(std::string_view line, bool& found) { return BandColumn(WithoutLineEnd(line), found); }

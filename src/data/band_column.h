@@ -10,3 +10,9 @@
 // fields has no band: `found` is then false. In a real export the fields before the band are a
 // Julian Date and numbers, never quoted, so honouring quotes changes no band of a real file.
 std::string_view BandColumn(std::string_view line, bool& found);
+
+// The line without its "\n" or "\r\n" end, as the line channel reads a file's line.
+std::string_view WithoutLineEnd(std::string_view line);
+// The Band column of a line as a file's bytes hold it, its "\n" or "\r\n" end included: what the
+// loader finds in that line.
+std::string_view FileLineBandColumn(std::string_view line, bool& found);

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "plot/checked_truncation.h"
+#include "base/checked_truncation.h"
 
 namespace {
 

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/block_sizes.h"
+
 #include <fcntl.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -31,31 +33,34 @@ namespace {
 constexpr const char* ModeStrings[2] = {"rb", "w"};
 constexpr int TabWidth = 8;
 constexpr char EndOfFileMark = 0x1A;
-constexpr std::size_t BlockSize = 1 << 16;
+constexpr std::size_t BlockSize = LineBlockBytes;
 
-std::FILE* channelStream = nullptr;
-char channelBuffer[ChannelBufferSize];
+struct Channel {
+    std::FILE* stream = nullptr;
+    char name[ChannelBufferSize] = {};
+    // The bytes read ahead from the stream, already translated: [blockStart, blockEnd) of `block`.
+    char block[BlockSize] = {};
+    std::size_t blockStart = 0;
+    std::size_t blockEnd = 0;
+    bool inputEnded = false;          // end of file, a read error or a Ctrl-Z: nothing more will come
+    bool carriageReturnHeld = false;  // the last byte read was CR; whether it is dropped depends on the next
+    bool lineContinues = false;
+    int64_t fileBytes = 0;
+};
 
-// The bytes read ahead from channelStream, already translated: [blockStart, blockEnd) of `block`.
-char block[BlockSize];
-std::size_t blockStart = 0;
-std::size_t blockEnd = 0;
-bool inputEnded = false;      // end of file, a read error or a Ctrl-Z: nothing more will come
-bool carriageReturnHeld = false;  // the last byte read was CR; whether it is dropped depends on the next
-bool lineContinues = false;
-int64_t fileBytes = 0;
+Channel channel;
 
 void ForgetReadAhead() {
-    blockStart = blockEnd = 0;
-    inputEnded = false;
-    carriageReturnHeld = false;
-    lineContinues = false;
+    channel.blockStart = channel.blockEnd = 0;
+    channel.inputEnded = false;
+    channel.carriageReturnHeld = false;
+    channel.lineContinues = false;
 }
 
 // Reads raw bytes into `out`. Standard input is read a line at a time so that an interactive reader
 // gets each line as soon as it is typed; a file is read a block at a time.
 std::size_t ReadRaw(char* out, std::size_t room) {
-    if (channelStream != stdin) return std::fread(out, 1, room, channelStream);
+    if (channel.stream != stdin) return std::fread(out, 1, room, channel.stream);
     std::size_t n = 0;
     while (n < room) {
         int c = std::getc(stdin);
@@ -69,57 +74,57 @@ std::size_t ReadRaw(char* out, std::size_t room) {
 // Appends the next raw bytes to the read-ahead, translated as text mode does. Returns false when
 // nothing more can come.
 bool Refill() {
-    if (inputEnded || channelStream == nullptr) return false;
-    if (blockStart > 0) {
-        std::memmove(block, block + blockStart, blockEnd - blockStart);
-        blockEnd -= blockStart;
-        blockStart = 0;
+    if (channel.inputEnded || channel.stream == nullptr) return false;
+    if (channel.blockStart > 0) {
+        std::memmove(channel.block, channel.block + channel.blockStart, channel.blockEnd - channel.blockStart);
+        channel.blockEnd -= channel.blockStart;
+        channel.blockStart = 0;
     }
-    std::size_t start = blockEnd;
-    if (carriageReturnHeld) block[blockEnd++] = '\r';
-    std::size_t got = ReadRaw(block + blockEnd, BlockSize - blockEnd);
-    std::size_t rawEnd = blockEnd + got;
-    if (got == 0) inputEnded = true;
+    std::size_t start = channel.blockEnd;
+    if (channel.carriageReturnHeld) channel.block[channel.blockEnd++] = '\r';
+    std::size_t got = ReadRaw(channel.block + channel.blockEnd, BlockSize - channel.blockEnd);
+    std::size_t rawEnd = channel.blockEnd + got;
+    if (got == 0) channel.inputEnded = true;
 
     // Ctrl-Z ends the input where it stands.
-    if (const void* mark = std::memchr(block + start, EndOfFileMark, rawEnd - start)) {
-        rawEnd = static_cast<std::size_t>(static_cast<const char*>(mark) - block);
-        inputEnded = true;
+    if (const void* mark = std::memchr(channel.block + start, EndOfFileMark, rawEnd - start)) {
+        rawEnd = static_cast<std::size_t>(static_cast<const char*>(mark) - channel.block);
+        channel.inputEnded = true;
     }
     // Each CR directly before an LF is dropped; a CR that ends the bytes read waits for the next
     // block unless the input has ended.
-    carriageReturnHeld = false;
+    channel.carriageReturnHeld = false;
     std::size_t out = start;
     std::size_t in = start;
     for (;;) {
-        const void* found = std::memchr(block + in, '\r', rawEnd - in);
-        std::size_t stop = found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - block) : rawEnd;
-        if (out != in) std::memmove(block + out, block + in, stop - in);
+        const void* found = std::memchr(channel.block + in, '\r', rawEnd - in);
+        std::size_t stop = found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - channel.block) : rawEnd;
+        if (out != in) std::memmove(channel.block + out, channel.block + in, stop - in);
         out += stop - in;
         if (found == nullptr) break;
         in = stop + 1;
         if (in == rawEnd) {
-            if (inputEnded) block[out++] = '\r';
-            else carriageReturnHeld = true;
+            if (channel.inputEnded) channel.block[out++] = '\r';
+            else channel.carriageReturnHeld = true;
             break;
         }
-        if (block[in] != '\n') block[out++] = '\r';
+        if (channel.block[in] != '\n') channel.block[out++] = '\r';
     }
-    blockEnd = out;
+    channel.blockEnd = out;
     return true;
 }
 
 // Makes sure that the read-ahead holds a whole read: a newline within the first ChannelReadSize
 // bytes, ChannelReadSize bytes, or everything up to the end of the input.
 void FillForOneRead() {
-    while (blockEnd - blockStart < static_cast<std::size_t>(ChannelReadSize) &&
-           std::memchr(block + blockStart, '\n', blockEnd - blockStart) == nullptr) {
+    while (channel.blockEnd - channel.blockStart < static_cast<std::size_t>(ChannelReadSize) &&
+           std::memchr(channel.block + channel.blockStart, '\n', channel.blockEnd - channel.blockStart) == nullptr) {
         if (!Refill()) return;
     }
 }
 
 bool MoreInputFollows() {
-    while (blockStart == blockEnd) {
+    while (channel.blockStart == channel.blockEnd) {
         if (!Refill()) return false;
     }
     return true;
@@ -234,45 +239,45 @@ std::FILE* OpenRegularFile(const char* name, int32_t mode) {
 
 int32_t OpenChannel(const char* text, int32_t length, int32_t mode) {
     ForgetReadAhead();
-    fileBytes = 0;
+    channel.fileBytes = 0;
     if (std::strcmp(text, "STDIN") == 0) {
-        channelStream = stdin;
+        channel.stream = stdin;
         return 0;
     }
     int32_t n = 0;
     while (n < length && text[n] != '\0' && text[n] != ' ') {
         if (n == ChannelBufferSize - 1) {
-            channelStream = nullptr;  // no name this long fits the buffer, nor opens
+            channel.stream = nullptr;  // no name this long fits the buffer, nor opens
             return 1;
         }
-        channelBuffer[n] = text[n];
+        channel.name[n] = text[n];
         ++n;
     }
-    channelBuffer[n] = '\0';
-    channelStream = OpenRegularFile(channelBuffer, mode);
-    if (channelStream == nullptr) return 1;
-    if (mode == ChannelOpenRead && std::fseek(channelStream, 0, SEEK_END) == 0) {
-        long end = std::ftell(channelStream);
-        fileBytes = end > 0 ? end : 0;
-        std::rewind(channelStream);
+    channel.name[n] = '\0';
+    channel.stream = OpenRegularFile(channel.name, mode);
+    if (channel.stream == nullptr) return 1;
+    if (mode == ChannelOpenRead && std::fseek(channel.stream, 0, SEEK_END) == 0) {
+        long end = std::ftell(channel.stream);
+        channel.fileBytes = end > 0 ? end : 0;
+        std::rewind(channel.stream);
     }
     return 0;
 }
 
 void ReadLine(char* text, int32_t& length) {
     length = 0;
-    lineContinues = false;
+    channel.lineContinues = false;
     FillForOneRead();
-    std::size_t available = blockEnd - blockStart;
+    std::size_t available = channel.blockEnd - channel.blockStart;
     if (available == 0) return;
-    const char* line = block + blockStart;
+    const char* line = channel.block + channel.blockStart;
     std::size_t window = available < static_cast<std::size_t>(ChannelReadSize) ? available : ChannelReadSize;
     bool hasTab = false;
     const char* newline = FindLineEnd(line, window, hasTab);
     std::size_t count = newline != nullptr ? static_cast<std::size_t>(newline - line) + 1 : window;
     length = ExpandLine(line, count, hasTab, text);
-    blockStart += count;
-    if (newline == nullptr && count == static_cast<std::size_t>(ChannelReadSize)) lineContinues = MoreInputFollows();
+    channel.blockStart += count;
+    if (newline == nullptr && count == static_cast<std::size_t>(ChannelReadSize)) channel.lineContinues = MoreInputFollows();
 }
 
 }  // namespace
@@ -286,13 +291,13 @@ int32_t LineChannel(char* text, int32_t& length, int32_t mode) {
         ReadLine(text, length);
         return 0;
     case ChannelWriteLine:
-        if (channelStream != nullptr) std::fputs(text, channelStream);
+        if (channel.stream != nullptr) std::fputs(text, channel.stream);
         return 0;
     case ChannelClose:
         // A read after a close finds nothing, rather than a closed stream. Standard input is
         // left open so that "STDIN" can be taken again.
-        if (channelStream != nullptr && channelStream != stdin) std::fclose(channelStream);
-        channelStream = nullptr;
+        if (channel.stream != nullptr && channel.stream != stdin) std::fclose(channel.stream);
+        channel.stream = nullptr;
         ForgetReadAhead();
         return 0;
     default:
@@ -301,9 +306,9 @@ int32_t LineChannel(char* text, int32_t& length, int32_t mode) {
 }
 
 bool ChannelLineContinues() {
-    return lineContinues;
+    return channel.lineContinues;
 }
 
 int64_t ChannelFileBytes() {
-    return fileBytes;
+    return channel.fileBytes;
 }

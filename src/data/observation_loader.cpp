@@ -1,7 +1,6 @@
 #include "data/observation_loader.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -9,19 +8,12 @@
 
 #include "data/array_pool.h"
 #include "data/band_column.h"
-#include "data/calendar.h"
+#include "data/julian_date.h"
 #include "data/line_channel.h"
-
-const char ReferenceDate[] = "21/08/2013";
+#include "data/number_scan.h"
 
 namespace {
 
-// Julian Date of 21/08/2013 at 0 h UT less 2,400,000: the first field of a line that begins with a
-// full Julian Date is the Julian Date less 2,400,000, because its first two characters are not read.
-constexpr double ReferenceJulianDay = 56525.5;
-// The "24" in the first two characters of every Julian Date from 17/11/1858 on: a Julian Date read
-// whole less this is what the field from its third character gives.
-constexpr double JulianDayOffset = 2400000.0;
 constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
 constexpr std::size_t ByteOrderMarkLength = sizeof ByteOrderMark - 1;
 constexpr int LineBufferSize = 260;
@@ -56,16 +48,11 @@ void SetViewingDefaults(PlotState& state) {
     state.seriesStart[1] = 0;
 }
 
-// The field delimiters: blank, comma and tab.
-bool IsDelimiter(char c) {
-    return c == ' ' || c == ',' || c == '\t';
-}
-
 // The next field at or after `from`, where runs of delimiters count as one; empty at the line's end.
 Field NextField(const char* from) {
-    while (IsDelimiter(*from)) ++from;
+    while (IsFieldDelimiter(*from)) ++from;
     const char* end = from;
-    while (*end != '\0' && !IsDelimiter(*end)) ++end;
+    while (*end != '\0' && !IsFieldDelimiter(*end)) ++end;
     return Field{from, end};
 }
 
@@ -83,7 +70,7 @@ bool BandPatternMatches(const char* line, std::size_t lineLength, const BandPatt
     const char* rest = line + (lineLength < 2 ? lineLength : 2);
     for (int delimiters = 0; delimiters < 3; ++rest) {
         if (*rest == '\0') return false;
-        if (IsDelimiter(*rest)) ++delimiters;
+        if (IsFieldDelimiter(*rest)) ++delimiters;
     }
     bool blanks = std::strstr(rest, patterns.blanks) != nullptr;
     bool commas = std::strstr(rest, patterns.commas) != nullptr;
@@ -96,128 +83,13 @@ bool PassesBandTest(const char* line, std::size_t lineLength, const char* bandNa
     return isExportLine ? matches : BandPatternMatches(line, lineLength, patterns);
 }
 
-// Plain decimal text as "%lf" reads it: an optional sign, digits with an optional point, and an
-// exponent with at least one digit. `stop` is where the scan ends; false for any other form.
-bool IsPlainDecimal(const char* begin, const char* end, const char*& stop) {
-    const char* p = begin;
-    if (p < end && (*p == '+' || *p == '-')) ++p;
-    const char* digits = p;
-    while (p < end && *p >= '0' && *p <= '9') ++p;
-    std::ptrdiff_t mantissaDigits = p - digits;
-    if (p < end && *p == '.') {
-        const char* fraction = ++p;
-        while (p < end && *p >= '0' && *p <= '9') ++p;
-        mantissaDigits += p - fraction;
-    }
-    if (mantissaDigits == 0) return false;
-    if (p < end && (*p == 'e' || *p == 'E')) {
-        const char* q = p + 1;
-        if (q < end && (*q == '+' || *q == '-')) ++q;
-        if (q == end || *q < '0' || *q > '9') return false;  // "%lf" decides how much of "12e" it takes
-        while (q < end && *q >= '0' && *q <= '9') ++q;
-        p = q;
-    }
-    if (p < end && (*p == 'x' || *p == 'X')) return false;  // "0x" begins hexadecimal
-    stop = p;
-    return true;
-}
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// 10^0 to 10^15, each exactly a double.
-constexpr double ExactPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-constexpr int ShortDecimalDigits = 15;
-
-// A decimal of at most 15 digits and no exponent in [from, last) ("-" and a point allowed), correctly
-// rounded: its digits and the power of ten of its fraction are both exact doubles, so their
-// quotient, which IEEE division rounds correctly, is the correctly rounded value of the text, the
-// value from_chars gives. False, with nothing read, for anything else; `after` receives where the
-// decimal ends. The number formats of all exports are such decimals, and a division is a fraction
-// of what from_chars costs.
-bool ReadShortDecimal(const char* from, const char* last, double& value, const char*& after) {
-    const char* p = from;
-    const bool negative = p < last && *p == '-';
-    if (negative) ++p;
-    auto digitAt = [&] { return p < last && IsDigit(*p); };
-    std::uint64_t digits = 0;
-    int count = 0;
-    int fraction = 0;
-    for (; digitAt() && count <= ShortDecimalDigits; ++p, ++count) digits = digits * 10 + static_cast<unsigned>(*p - '0');
-    if (p < last && *p == '.') {
-        for (++p; digitAt() && count <= ShortDecimalDigits; ++p, ++count, ++fraction) {
-            digits = digits * 10 + static_cast<unsigned>(*p - '0');
-        }
-    }
-    if (count == 0 || count > ShortDecimalDigits || (p < last && (*p == 'e' || *p == 'E'))) return false;
-    const double magnitude = static_cast<double>(digits) / ExactPowersOfTen[fraction];
-    value = negative ? -magnitude : magnitude;
-    after = p;
-    return true;
-}
-
-bool ScanWithSscanf(const char* begin, const char* end, double& value) {
-    char text[LineBufferSize];
-    std::size_t n = static_cast<std::size_t>(end - begin);
-    if (n >= sizeof text) n = sizeof text - 1;
-    std::memcpy(text, begin, n);
-    text[n] = '\0';
-    return std::sscanf(text, "%lf", &value) == 1;
-}
-
-// The plain decimal [begin, stop) of the field [begin, end) as "%lf" reads it: correctly rounded
-// by from_chars, and by sscanf itself where from_chars does not give it (beyond the double range).
-bool ReadPlainDecimal(const char* begin, const char* stop, const char* end, double& value) {
-    // from_chars reads a leading "-" but not a leading "+".
-    const char* from = *begin == '+' ? begin + 1 : begin;
-    const char* shortEnd = nullptr;
-    if (ReadShortDecimal(from, stop, value, shortEnd) && shortEnd == stop) return true;
-    std::from_chars_result result = std::from_chars(from, stop, value, std::chars_format::general);
-    if (result.ec == std::errc() && result.ptr == stop) return true;
-    return ScanWithSscanf(begin, end, value);
-}
-
-// A field is a number only when the number fills it, apart from a trailing ":" (an uncertain value)
-// and the line's end: "5;0" of a semicolon-separated export with decimal commas is none. The value
-// is the one "%lf" reads from the field.
-bool ScanField(Field field, double& value) {
-    const char* end = field.end;
-    while (end > field.begin && (end[-1] == '\n' || end[-1] == '\r')) --end;
-    if (end > field.begin && end[-1] == ':') --end;
-    // from_chars reading the whole field to a finite value is the plain decimal read below, without
-    // the scan before it; a leading "+" (which from_chars does not take) and every failure go the
-    // long way.
-    if (field.begin < end && *field.begin != '+') {
-        std::from_chars_result result = std::from_chars(field.begin, end, value, std::chars_format::general);
-        if (result.ec == std::errc() && result.ptr == end && std::isfinite(value)) return true;
-    }
-    const char* stop = nullptr;
-    return IsPlainDecimal(field.begin, end, stop) && stop == end && ReadPlainDecimal(field.begin, end, end, value) &&
-           std::isfinite(value);
-}
-
-// A number that from_chars reads from `from` up to the end of its field: a delimiter, the line's
-// end, or its newline and then the end. Its field is then that number alone, and the value is the
-// one ScanField reads; false in any other case. `after` receives where the number ends.
-bool ReadWholeField(const char* from, const char* bufferEnd, double& value, const char*& after) {
-    if (*from == '+') return false;
-    bool read = ReadShortDecimal(from, bufferEnd, value, after);
-    if (!read) {
-        std::from_chars_result result = std::from_chars(from, bufferEnd, value, std::chars_format::general);
-        after = result.ptr;
-        read = result.ec == std::errc() && std::isfinite(value);
-    }
-    const char c = *after;
-    return read && (IsDelimiter(c) || c == '\0' || (c == '\n' && after[1] == '\0'));
-}
-
 // The two numbers of the common line read without locating their fields first. False when either
 // is not a number that fills its field; the fields are then read the long way, which decides.
 bool ReadNumbersDirectly(const char* from, const char* bufferEnd, double& time, double& magnitude) {
-    while (IsDelimiter(*from)) ++from;
+    while (IsFieldDelimiter(*from)) ++from;
     const char* after = nullptr;
     if (!ReadWholeField(from, bufferEnd, time, after)) return false;
-    while (IsDelimiter(*after)) ++after;
+    while (IsFieldDelimiter(*after)) ++after;
     if (*after == '<') ++after;
     return ReadWholeField(after, bufferEnd, magnitude, after);
 }
@@ -229,7 +101,7 @@ bool ReadNumbersDirectly(const char* from, const char* bufferEnd, double& time, 
 // are no part of the time field, whatever they are: they are passed over, as they always were.
 bool ReadObservation(const char* line, std::size_t lineLength, const char* bufferEnd, double& time,
                      double& magnitude) {
-    bool wholeJulianDate = lineLength > 2 && IsDigit(line[0]) && IsDigit(line[1]) && !IsDelimiter(line[2]) &&
+    bool wholeJulianDate = lineLength > 2 && IsDecimalDigit(line[0]) && IsDecimalDigit(line[1]) && !IsFieldDelimiter(line[2]) &&
                            !(line[0] == '2' && line[1] == '4');
     const char* start = wholeJulianDate ? line : line + (lineLength < 2 ? lineLength : 2);
     if (ReadNumbersDirectly(start, bufferEnd, time, magnitude)) {
@@ -241,7 +113,10 @@ bool ReadObservation(const char* line, std::size_t lineLength, const char* buffe
     Field magnitudeField = NextField(timeField.end);
     if (magnitudeField.begin == magnitudeField.end) return false;
     if (*magnitudeField.begin == '<') ++magnitudeField.begin;
-    if (!ScanField(timeField, time) || !ScanField(magnitudeField, magnitude)) return false;
+    if (!ScanField(timeField.begin, timeField.end, time) ||
+        !ScanField(magnitudeField.begin, magnitudeField.end, magnitude)) {
+        return false;
+    }
     if (wholeJulianDate) time -= JulianDayOffset;
     return true;
 }
@@ -317,12 +192,6 @@ void ReverseFirstSeries(const PlotState& state) {
 
 }  // namespace
 
-bool ScanNumber(const char* begin, const char* end, double& value) {
-    const char* stop = nullptr;
-    if (IsPlainDecimal(begin, end, stop)) return ReadPlainDecimal(begin, stop, end, value);
-    return ScanWithSscanf(begin, end, value);
-}
-
 bool ShouldReverseFirstSeries(FirstSeriesOrder rule, bool bandChosen, double firstTime, double lastTime) {
     if (rule == FirstSeriesOrder::ReverseWithoutBand) return !bandChosen;
     return firstTime > lastTime;
@@ -330,7 +199,7 @@ bool ShouldReverseFirstSeries(FirstSeriesOrder rule, bool bandChosen, double fir
 
 int32_t LoadObservations(PlotState& state) {
     SetViewingDefaults(state);
-    const double timeShift = ParseDate(ReferenceDate) - ReferenceJulianDay;
+    const double timeShift = StoredTimeShift();
     const bool filterBand = state.bandName[0] != '\0';
     BandPatterns patterns{};
     if (filterBand) {

@@ -5,22 +5,30 @@
 #include "interaction/interaction_events.h"
 #include "interaction/readout.h"
 #include "plot/plot_mapping.h"
+#include "window/backend.h"
 #include "window/status_title.h"
 #include "window/view.h"
 #include "window/view_picture.h"
-
-int32_t buttonState = 0;
+#include "window/window_core.h"
 
 namespace {
+
+struct InputMessages {
+    // The last mouse-button transition; 0 once a drag has been committed.
+    int32_t buttonState = 0;
+};
+
+InputMessages input;
 
 void FlipShiftSelect() { plotState.shiftSelect = static_cast<char>(1 - plotState.shiftSelect); }
 
 // The pointer as the message's two unsigned 16-bit halves, rows counted from the top, mapped
 // into PlotUnits with y upwards.
 void SendPointerEvent(int32_t event, unsigned pixelX, unsigned pixelY) {
-    double x = static_cast<double>(pixelX & 0xFFFFu) * unitsPerPixelX;
-    double y = MirrorWithin(plotState.unitWindow, static_cast<double>(pixelY & 0xFFFFu) * unitsPerPixelY);
-    HandleInteraction(plotState, event, buttonState, static_cast<float>(x), static_cast<float>(y));
+    const WindowView& view = CurrentView();
+    double x = static_cast<double>(pixelX & 0xFFFFu) * view.unitsPerPixelX;
+    double y = MirrorWithin(plotState.unitWindow, static_cast<double>(pixelY & 0xFFFFu) * view.unitsPerPixelY);
+    HandleInteraction(plotState, event, input.buttonState, static_cast<float>(x), static_cast<float>(y));
 }
 
 }  // namespace
@@ -46,7 +54,7 @@ void HandleKeyUp(int virtualKey) {
 void HandleTypedChar(unsigned characterCode) {
     plotState.typedChar = static_cast<char>(characterCode & 0xFFu);
     plotState.lastToggleKey = 0;
-    HandleInteraction(plotState, EventKey, buttonState, 0.0f, 0.0f);
+    HandleInteraction(plotState, EventKey, input.buttonState, 0.0f, 0.0f);
     RefreshReadout(plotState, true);
     // After the readout, so that the picture's "Saved" or failure title is the one shown. The
     // interaction has put a letter into upper case.
@@ -54,15 +62,15 @@ void HandleTypedChar(unsigned characterCode) {
 }
 
 void HandleTimerTick() {
-    HandleInteraction(plotState, EventTimer, buttonState, 0.0f, 0.0f);
+    HandleInteraction(plotState, EventTimer, input.buttonState, 0.0f, 0.0f);
     RefreshReadout(plotState, false);
 }
 
 void HandlePointerMove(unsigned pixelX, unsigned pixelY) { SendPointerEvent(EventMove, pixelX, pixelY); }
 
-void HandleButton(int32_t state, unsigned pixelX, unsigned pixelY) {
-    if (state == ButtonLeftDown || state == ButtonRightDown) RestoreUsualTitle();
-    buttonState = state;
+void HandleButton(int32_t transition, unsigned pixelX, unsigned pixelY) {
+    if (transition == ButtonLeftDown || transition == ButtonRightDown) RestoreUsualTitle();
+    input.buttonState = transition;
     SendPointerEvent(EventButton, pixelX, pixelY);
     RefreshReadout(plotState, true);
 }
@@ -70,3 +78,9 @@ void HandleButton(int32_t state, unsigned pixelX, unsigned pixelY) {
 void HandleMiddleButton(bool held, unsigned pixelX, unsigned pixelY) {
     TrackReadout(plotState, held, pixelX & 0xFFFFu, pixelY & 0xFFFFu);
 }
+
+int32_t CurrentButtonState() { return input.buttonState; }
+
+void ResetInputMessagesForTests() { input = InputMessages{}; }
+
+void RestoreButtonStateForTests(int32_t buttonState) { input.buttonState = buttonState; }

@@ -9,9 +9,9 @@
 #include "window/platform.h"
 #include "window/view.h"
 
-GesturePoint gesturePoints[2];
-
 namespace {
+
+Gesture gesture;
 
 // Largest and smallest join gap the keys B and H start from, by shiftSelect: first series, others.
 constexpr double JoinGapMax[2] = {10.0, 60.0};
@@ -24,9 +24,6 @@ bool Animating(const PlotState& state) { return state.animationState != AnimOff;
 
 bool IsRightButton(int32_t button) { return (button & 3) == 3; }
 
-// Mirrors a vertical scene coordinate within the projection, where the composition mirrors data.
-double MirrorWithinProjection(const PlotState& state, double y) { return MirrorWithin(state.projection, y); }
-
 // A drag only moves the projection, so its height is the window's: reflecting each end about the
 // window's end on its side (2 * edge - end) gives the unmirrored range that CommitView expects.
 // A rule of its own, not MirrorWithin, which reflects about the window's middle.
@@ -36,7 +33,7 @@ void UnmirrorDraggedProjection(PlotState& state) {
 }
 
 // The entry that a mouse event writes: the first corner, or the second corner and the pan point.
-GesturePoint& CurrentGesturePoint(const PlotState& state) { return gesturePoints[state.cornerPending ? 1 : 0]; }
+GesturePoint& CurrentGesturePoint(const PlotState& state) { return gesture.gesturePoints[state.cornerPending ? 1 : 0]; }
 
 void MapPointerToScene(PlotState& state, double x, double y) {
     const UnitRect& p = state.projection;
@@ -77,16 +74,16 @@ void Pan(PlotState& state, int32_t& button) {
 
 void ZoomCorner(PlotState& state) {
     if (!state.cornerPending) {
-        GesturePoint& first = gesturePoints[0];
+        GesturePoint& first = gesture.gesturePoints[0];
         // The mark keeps the point as clicked, so that the cross is drawn where the user clicked.
         MarkCorner(state, first.x, first.y);
-        if (state.magnitudeDown) first.y = MirrorWithinProjection(state, first.y);
+        if (state.magnitudeDown) first.y = MirrorWithin(state.projection, first.y);
         RequestRepaint();
         return;
     }
-    const GesturePoint& first = gesturePoints[0];
-    GesturePoint& second = gesturePoints[1];
-    if (state.magnitudeDown) second.y = MirrorWithinProjection(state, second.y);
+    const GesturePoint& first = gesture.gesturePoints[0];
+    GesturePoint& second = gesture.gesturePoints[1];
+    if (state.magnitudeDown) second.y = MirrorWithin(state.projection, second.y);
     state.projection.left = first.x < second.x ? first.x : second.x;
     state.projection.right = first.x < second.x ? second.x : first.x;
     state.projection.bottom = first.y < second.y ? first.y : second.y;
@@ -151,43 +148,66 @@ void StartAnimation(PlotState& state) {
     AnimationStep(state);
 }
 
+// The join gap that B and H change: the first series' or, by shiftSelect, the other series'.
+int JoinGapChosen(const PlotState& state) { return state.shiftSelect != 0 ? 1 : 0; }
+
+void SpeedUp(PlotState& state) {
+    if (state.stepLevel < 5) ChangeStep(state, 1, 2.0);
+}
+
+void SlowDown(PlotState& state) {
+    if (state.stepLevel > -5) ChangeStep(state, -1, 0.5);
+}
+
+void LengthenJoins(PlotState& state) {
+    const int s = JoinGapChosen(state);
+    if (JoinGapMax[s] > state.joinGap[s]) state.joinGap[s] = 2.0 * state.joinGap[s];
+    Recompose(state);
+}
+
+void ShortenJoins(PlotState& state) {
+    const int s = JoinGapChosen(state);
+    if (state.joinGap[s] > JoinGapMin[s]) state.joinGap[s] = 0.5 * state.joinGap[s];
+    Recompose(state);
+}
+
+void StepColours(PlotState& state) {
+    state.curveColour = NextSeriesColour(state.curveColour);
+    Recompose(state);
+}
+
+// While sweeping, R and Z also scale the sweep window, within limits of their own.
+void ZoomOut(PlotState& state) {
+    if (!(Animating(state) && DataRangeWidth(state) > 0.24 * SeriesSpan(state))) ZoomBy(state, ZoomOutFactor);
+}
+
+void ZoomIn(PlotState& state) {
+    if (!(Animating(state) && DataRangeWidth(state) < 2.6)) ZoomBy(state, ZoomInFactor);
+}
+
+void StopSweep(PlotState& state) {
+    StopAnimation(state);
+    CommitView(state);
+}
+
+struct KeyCommand {
+    char key;
+    void (*run)(PlotState& state);
+};
+
+// The typed keys, in upper case.
+constexpr KeyCommand KeyCommands[] = {
+    {'+', SpeedUp},      {'-', SlowDown}, {'B', LengthenJoins}, {'H', ShortenJoins}, {'C', StepColours},
+    {'K', StartAnimation}, {'R', ZoomOut}, {'Z', ZoomIn},        {'S', StopSweep},
+};
+
 void HandleKey(PlotState& state) {
     if (state.typedChar >= 'a' && state.typedChar <= 'z') state.typedChar = static_cast<char>(state.typedChar - 32);
-    int s = state.shiftSelect != 0 ? 1 : 0;
-    switch (state.typedChar) {
-        case '+':
-            if (state.stepLevel < 5) ChangeStep(state, 1, 2.0);
-            break;
-        case '-':
-            if (state.stepLevel > -5) ChangeStep(state, -1, 0.5);
-            break;
-        case 'B':
-            if (JoinGapMax[s] > state.joinGap[s]) state.joinGap[s] = 2.0 * state.joinGap[s];
-            Recompose(state);
-            break;
-        case 'H':
-            if (state.joinGap[s] > JoinGapMin[s]) state.joinGap[s] = 0.5 * state.joinGap[s];
-            Recompose(state);
-            break;
-        case 'C':
-            state.curveColour = NextSeriesColour(state.curveColour);
-            Recompose(state);
-            break;
-        case 'K':
-            StartAnimation(state);
-            break;
-        case 'R':
-            if (!(Animating(state) && DataRangeWidth(state) > 0.24 * SeriesSpan(state))) ZoomBy(state, ZoomOutFactor);
-            break;
-        case 'Z':
-            if (!(Animating(state) && DataRangeWidth(state) < 2.6)) ZoomBy(state, ZoomInFactor);
-            break;
-        case 'S':
-            StopAnimation(state);
-            CommitView(state);
-            break;
-        default:
-            break;
+    for (const KeyCommand& command : KeyCommands) {
+        if (command.key == state.typedChar) {
+            command.run(state);
+            return;
+        }
     }
 }
 
@@ -227,3 +247,9 @@ void HandleInteraction(PlotState& state, int32_t event, int32_t& buttonState, fl
             break;
     }
 }
+
+const Gesture& CurrentGesture() { return gesture; }
+
+void ResetGestureForTests() { gesture = Gesture{}; }
+
+void RestoreGestureForTests(const Gesture& saved) { gesture = saved; }

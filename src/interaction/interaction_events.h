@@ -1,14 +1,23 @@
 // The one routine through which mouse, key and timer input reaches the plot.
 #pragma once
 
-#include "plot/plot_state.h"
-
-enum InteractionEvent : int32_t { EventButton = 2, EventMove = 3, EventKey = 5, EventTimer = 6 };
-enum ButtonState : int32_t { ButtonLeftUp = 1, ButtonRightUp = 3, ButtonLeftDown = 5, ButtonRightDown = 7 };
+#include "base/input_codes.h"
+#include "base/plot_state.h"
 
 struct GesturePoint {
     double x, y;
 };
-extern GesturePoint gesturePoints[2];
+
+// The pointer's scene points of the gesture in progress: entry 0 the first zoom corner, entry 1
+// the second corner or the current pan point.
+struct Gesture {
+    GesturePoint gesturePoints[2];
+};
 
 void HandleInteraction(PlotState& state, int32_t event, int32_t& buttonState, float x, float y);
+
+const Gesture& CurrentGesture();
+// No gesture begun, as at start-up. Tests only.
+void ResetGestureForTests();
+// Puts back a gesture taken earlier with CurrentGesture(). Tests only.
+void RestoreGestureForTests(const Gesture& saved);

@@ -6,23 +6,26 @@
 
 #include "data/array_pool.h"
 #include "data/calendar.h"
-#include "plot/checked_truncation.h"
+#include "data/julian_date.h"
+#include "base/checked_truncation.h"
+#include "plot/plot_composition.h"
 #include "plot/plot_mapping.h"
 #include "window/platform.h"
 #include "window/status_title.h"
 
 namespace {
 
-// A stored time is the day count since 31/12/1899 0 h UT; the files give Julian Dates.
-constexpr double JulianDateOfDayZero = 2415019.5;
 constexpr double MinutesPerDay = 1440.0;
 // The star name, a series number, a date, a Julian Date and a magnitude.
 constexpr std::size_t ReadoutTitleSize = MaxStarNameLength + 96;
 
-bool held = false;
-unsigned pointerX = 0;
-unsigned pointerY = 0;
-ObservationHit marked{0, 0};
+struct Readout {
+    bool held = false;
+    unsigned pointerX = 0;
+    unsigned pointerY = 0;
+};
+
+Readout readout;
 
 // The file prefix is the star name, "_" and the number of the last file tried.
 int StarNameLength(const PlotState& state) {
@@ -45,15 +48,16 @@ const double* Magnitudes(const PlotState& state) { return PoolDouble(state.magni
 
 void ShowReadout(PlotState& state) {
     char text[ReadoutTitleSize];
-    FormatReadout(state, Times(state), Magnitudes(state), marked, text, sizeof text);
+    FormatReadout(state, Times(state), Magnitudes(state), MarkedObservation(), text, sizeof text);
     ShowStatusTitle(text);
 }
 
 // Searches at the pointer; the overlay is painted again when the mark moved to another observation.
 bool Search(PlotState& state) {
-    ObservationHit hit = FindNearestObservation(state, Times(state), Magnitudes(state), pointerX, pointerY);
-    bool changed = !(hit == marked);
-    marked = hit;
+    ObservationHit hit =
+        FindNearestObservation(state, Times(state), Magnitudes(state), readout.pointerX, readout.pointerY);
+    bool changed = !(hit == MarkedObservation());
+    MarkObservation(hit);
     if (changed) RequestRepaint();
     return changed;
 }
@@ -82,9 +86,8 @@ ObservationHit FindNearestObservation(const PlotState& state, const double* time
     const double pointerCentreY = pixelY + 0.5;
     double bestDistance = 0.0;
     for (int32_t k = 1; k <= state.seriesCount; ++k) {
-        int32_t first = k == 1 ? state.visibleFirst : state.seriesStart[k];
-        int32_t last = k == 1 ? state.visibleFirst + state.visibleCount : state.seriesStart[k + 1];
-        for (int32_t j = first; j < last; ++j) {
+        const IndexRange drawn = DrawnRange(state, k);
+        for (int32_t j = drawn.first; j < drawn.end; ++j) {
             ScreenPoint at = ScreenPosition(state, times[j], magnitudes[j]);
             // Written so that a position that is not a number (a degenerate projection) is outside.
             bool inside = at.x >= 0.0 && at.x < state.viewport.width && at.y >= 0.0 && at.y < state.viewport.height;
@@ -118,37 +121,30 @@ void FormatReadout(const PlotState& state, const double* times, const double* ma
         std::snprintf(when, sizeof when, "%s %02d:%02d UT, ", date, minute / 60, minute % 60);
     }
     std::snprintf(text, size, "%.*s, series %d: %sJD %.5f, magnitude %.3f", nameLength, state.filePrefix,
-                  static_cast<int>(hit.series), when, time + JulianDateOfDayZero, magnitudes[hit.index]);
+                  static_cast<int>(hit.series), when, JulianDateOfStoredTime(time), magnitudes[hit.index]);
 }
 
 void TrackReadout(PlotState& state, bool buttonHeld, unsigned pixelX, unsigned pixelY) {
     if (!buttonHeld) {
-        if (!held) return;
-        held = false;
-        marked = ObservationHit{0, 0};
+        if (!readout.held) return;
+        readout.held = false;
+        MarkObservation(ObservationHit{0, 0});
         RestoreUsualTitle();
         RequestRepaint();
         return;
     }
-    bool pressed = !held;
-    bool moved = pressed || pixelX != pointerX || pixelY != pointerY;
-    held = true;
-    pointerX = pixelX;
-    pointerY = pixelY;
+    bool pressed = !readout.held;
+    bool moved = pressed || pixelX != readout.pointerX || pixelY != readout.pointerY;
+    readout.held = true;
+    readout.pointerX = pixelX;
+    readout.pointerY = pixelY;
     if (!moved) return;
     if (Search(state) || pressed) ShowReadout(state);
 }
 
 void RefreshReadout(PlotState& state, bool retitle) {
-    if (!held) return;
+    if (!readout.held) return;
     if (Search(state) || retitle) ShowReadout(state);
 }
 
-ObservationHit MarkedObservation() { return marked; }
-
-void ResetReadoutForTests() {
-    held = false;
-    pointerX = 0;
-    pointerY = 0;
-    marked = ObservationHit{0, 0};
-}
+void ResetReadoutForTests() { readout = Readout{}; }

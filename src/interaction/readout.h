@@ -7,18 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "plot/plot_state.h"
-
-// An observation by its series (1, 2, ...) and its index in the observation columns; series 0 is
-// no observation.
-struct ObservationHit {
-    int32_t series;
-    int32_t index;
-};
-
-inline bool operator==(const ObservationHit& a, const ObservationHit& b) {
-    return a.series == b.series && (a.series == 0 || a.index == b.index);
-}
+#include "base/plot_state.h"
+#include "plot/overlay.h"
 
 // Where the observation is drawn on screen, in pixels of the client area with rows counted from
 // the top (the pointer's pixel p covers p to p + 1), under the current scene and projection.
@@ -46,8 +36,8 @@ void TrackReadout(PlotState& state, bool held, unsigned pixelX, unsigned pixelY)
 // have moved the view or put the usual title back: search again at the same pointer position. The
 // title is written again when `retitle`, or when the hit changed.
 void RefreshReadout(PlotState& state, bool retitle);
-// The observation the overlay marks; series 0 while the button is not held or none is in the window.
-ObservationHit MarkedObservation();
+// The overlay marks the observation read off (MarkedObservation); series 0 while the button is not
+// held or none is in the window.
 
-// No button held and no observation marked, as at start-up. Tests only.
+// No button held, as at start-up. Tests only.
 void ResetReadoutForTests();

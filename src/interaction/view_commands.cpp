@@ -1,10 +1,11 @@
 #include "interaction/view_commands.h"
 
 #include "data/array_pool.h"
-#include "draw/primitives.h"
+#include "draw/journal.h"
 #include "plot/plot_mapping.h"
 #include "plot/scene_rebuild.h"
 #include "window/platform.h"
+#include "window/status_title.h"
 #include "window/view.h"
 
 namespace {
@@ -56,6 +57,7 @@ void CommitView(PlotState& state) {
 }
 
 void ShowProjection(PlotState& state) {
+    if (SceneLeavesOutFor(state.projection, state.viewport)) ReportSceneHeld(ComposeWholeScene());
     SetProjection(state.projection, state.viewport);
     RequestRepaint();
 }
@@ -68,9 +70,7 @@ void MarkCorner(PlotState& state, double x, double y) {
 
 void ClearCorner(PlotState& state) {
     state.cornerPending = 0;
-    // Drops the cross's code. When nothing has been journalled since the scene list was opened
-    // there is no code to drop, and a negative length would put the next code before the journal.
-    if (journalLength > 0) --journalLength;
+    DropLastJournalCode();
 }
 
 void StopAnimation(PlotState& state) {
@@ -103,7 +103,7 @@ void AnimationStep(PlotState& state) {
     state.targetMagMin = mean - 1.0;
     state.targetMagMax = mean + 1.0;
     state.rangeMode = 0;
-    RebuildScene(state);
+    ReportSceneHeld(RebuildScene(state));
     ShowProjection(state);
     ChooseTimerPeriod(state, windowLast == state.pointCount - 1);
 }

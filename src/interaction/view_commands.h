@@ -1,7 +1,7 @@
 // The view commands in which the interactions end, and the animation step.
 #pragma once
 
-#include "plot/plot_state.h"
+#include "base/plot_state.h"
 
 void CommitView(PlotState& state);
 void ShowProjection(PlotState& state);

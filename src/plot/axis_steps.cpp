@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "plot/checked_truncation.h"
+#include "base/checked_truncation.h"
 #include "plot/plot_mapping.h"
 
 namespace {

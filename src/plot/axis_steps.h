@@ -1,7 +1,7 @@
 // Round tick steps, the grid origin and the data-to-PlotUnits mapping of both axes.
 #pragma once
 
-#include "plot/plot_state.h"
+#include "base/plot_state.h"
 
 enum StepMode : int32_t { StepLeadingDigit = 0, StepOneTwoFive = 1, StepPowerOfTen = 2 };
 

@@ -6,8 +6,7 @@
 
 #include "data/calendar.h"
 #include "draw/primitives.h"
-#include "interaction/readout.h"
-#include "plot/checked_truncation.h"
+#include "base/checked_truncation.h"
 #include "plot/plot_mapping.h"
 
 namespace {
@@ -16,7 +15,6 @@ constexpr int32_t OriginLineColour = 35;
 constexpr int32_t CentreMarkColour = 11;
 constexpr int32_t LabelColour = 2;
 constexpr int32_t AnimationLabelColour = 10;
-constexpr int32_t CornerColour = 6;
 constexpr int32_t LabelCapacity = sizeof(PlotState::labelText) - 1;
 
 // A sound layout puts 10 to 25 grid lines across the window, so about 75 with the window's width
@@ -35,9 +33,6 @@ struct GridSpan {
     double acrossFrom, acrossTo;
     double firstValue;
 };
-
-// Magnitudes grow downwards: every vertical coordinate derived from data is mirrored in the window.
-double Mirror(const PlotState& state, double y) { return MirrorWithin(state.unitWindow, y); }
 
 // False when the axis has no lines (and so no labels).
 bool MeasureGrid(const PlotState& state, int axis, GridSpan& span) {
@@ -76,8 +71,6 @@ bool WholeDay(double value, DayNumber& day) {
     return TruncateToInt32(std::floor(value + 0.1), day) && std::fabs(value - day) <= 0.0001;
 }
 
-Vertex At(double x, double y) { return Vertex{static_cast<float>(x), static_cast<float>(y)}; }
-
 void DrawGridAxis(PlotState& state, int axis, Vertex* vertices) {
     GridSpan span{};
     if (!MeasureGrid(state, axis, span)) return;
@@ -85,11 +78,11 @@ void DrawGridAxis(PlotState& state, int axis, Vertex* vertices) {
     for (int32_t j = 0; j < span.count; ++j, value += state.tickStep[axis]) {
         double c = LineCoordinate(span, j);
         if (axis == 0) {
-            vertices[0] = At(c, Mirror(state, span.acrossFrom));
-            vertices[1] = At(c, Mirror(state, span.acrossTo));
+            vertices[0] = VertexAt(c, MirrorWithin(state.unitWindow, span.acrossFrom));
+            vertices[1] = VertexAt(c, MirrorWithin(state.unitWindow, span.acrossTo));
         } else {
-            vertices[0] = At(span.acrossFrom, Mirror(state, c));
-            vertices[1] = At(span.acrossTo, Mirror(state, c));
+            vertices[0] = VertexAt(span.acrossFrom, MirrorWithin(state.unitWindow, c));
+            vertices[1] = VertexAt(span.acrossTo, MirrorWithin(state.unitWindow, c));
         }
         state.drawStyle.useGridColour = 1;
         DayNumber day = 0;
@@ -108,8 +101,8 @@ void DrawCentreMark(PlotState& state, Vertex* vertices) {
     state.drawStyle.colour = CentreMarkColour;
     state.drawStyle.useGridColour = 0;
     double x = (window.left + window.right) * 0.5;
-    vertices[0] = At(x, window.bottom);
-    vertices[1] = At(x, window.bottom + (window.top - window.bottom) * 0.1);
+    vertices[0] = VertexAt(x, window.bottom);
+    vertices[1] = VertexAt(x, window.bottom + (window.top - window.bottom) * 0.1);
     DrawPolyline(vertices, 2, state.drawStyle);
 }
 
@@ -128,12 +121,12 @@ void DrawLabelAxis(PlotState& state, int axis, Vertex* vertices) {
         double c = LineCoordinate(span, j);
         if (axis == 0) {
             double drop = state.labelLength[0] * 25 * static_cast<double>(state.aspectRatio);
-            vertices[2] = At(c, Mirror(state, q) - drop);
+            vertices[2] = VertexAt(c, MirrorWithin(state.unitWindow, q) - drop);
             DayNumber day = 0;
             if (!WholeDay(value, day)) continue;
             FormatDate(day, state.labelText);
         } else {
-            vertices[2] = At(q, Mirror(state, c));
+            vertices[2] = VertexAt(q, MirrorWithin(state.unitWindow, c));
             std::snprintf(state.labelText, sizeof state.labelText, "%-16.*f", state.labelDecimals[1], value);
         }
         state.drawStyle.colour = state.animationState > 0 ? AnimationLabelColour : LabelColour;
@@ -141,10 +134,6 @@ void DrawLabelAxis(PlotState& state, int axis, Vertex* vertices) {
         state.drawStyle.vertical = axis == 0 ? 1 : 0;
         DrawText(vertices[2], length, state.labelText, state.drawStyle, state.aspectRatio);
     }
-}
-
-Vertex MapObservation(const PlotState& state, double time, double magnitude) {
-    return At(DataToPlotUnits(state, 0, time), Mirror(state, DataToPlotUnits(state, 1, magnitude)));
 }
 
 void DrawDiamond(const Vertex& centre, const DrawStyle& style) {
@@ -182,7 +171,7 @@ void DrawRuns(PlotState& state, const double* times, const double* magnitudes, i
     const UnitRect window = state.unitWindow;
     const UnitRect box = drawnWithin;
     auto vertexOf = [&](int32_t j) {
-        return At(timeMapping(times[j]), MirrorWithin(window, magnitudeMapping(magnitudes[j])));
+        return VertexAt(timeMapping(times[j]), MirrorWithin(window, magnitudeMapping(magnitudes[j])));
     };
     int32_t leftOut = 0;
     // The edges the previous observation lies beyond, as far as they were looked at, and its
@@ -225,15 +214,13 @@ void DrawSeries(PlotState& state, const double* times, const double* magnitudes,
         colour = NextSeriesColour(colour);
         state.drawStyle.colour = colour;
         state.drawStyle.useGridColour = 0;
+        const IndexRange drawn = DrawnRange(state, k);
+        DrawRuns(state, times, magnitudes, drawn.first, drawn.end, state.joinGap[k == 1 ? 0 : 1], vertices,
+                 drawnWithin);
         if (k == 1) {
-            DrawRuns(state, times, magnitudes, state.visibleFirst, state.visibleFirst + state.visibleCount,
-                     state.joinGap[0], vertices, drawnWithin);
             // The number stands at the end of the whole series, also when that lies outside the view.
             int32_t lastIndex = state.pointCount - 1;
             vertices[1] = MapObservation(state, times[lastIndex], magnitudes[lastIndex]);
-        } else {
-            DrawRuns(state, times, magnitudes, state.seriesStart[k], state.seriesStart[k + 1], state.joinGap[1],
-                     vertices, drawnWithin);
         }
         vertices[1].x += 10.0f;
         state.drawStyle.vertical = 0;
@@ -244,6 +231,11 @@ void DrawSeries(PlotState& state, const double* times, const double* magnitudes,
 }
 
 }  // namespace
+
+IndexRange DrawnRange(const PlotState& state, int32_t series) {
+    if (series == 1) return IndexRange{state.visibleFirst, state.visibleFirst + state.visibleCount};
+    return IndexRange{state.seriesStart[series], state.seriesStart[series + 1]};
+}
 
 int32_t NextSeriesColour(int32_t colour) {
     int32_t step = (colour - 4) % 32;
@@ -270,36 +262,4 @@ void ComposePlot(PlotState& state, const double* times, const double* magnitudes
     constexpr double Infinity = std::numeric_limits<double>::infinity();
     const UnitRect everywhere{-Infinity, Infinity, -Infinity, Infinity};
     if (state.pointCount > 0) DrawSeries(state, times, magnitudes, vertices, drawnWithin ? *drawnWithin : everywhere);
-}
-
-void DrawOverlay(PlotState& state) {
-    // The middle button's readout: a white square, the same size in pixels at every zoom, around
-    // the observation as the scene draws it now. It comes before the cross, whose journal code
-    // ClearCorner drops as the last one.
-    ObservationHit mark = MarkedObservation();
-    if (mark.series != 0) {
-        constexpr double MarkHalfSidePixels = 6.0;
-        constexpr int32_t MarkColour = 1;
-        Vertex centre = MapObservation(state, PoolDouble(state.timeBase)[mark.index],
-                                       PoolDouble(state.magnitudeBase)[mark.index]);
-        float halfWidth = static_cast<float>(MarkHalfSidePixels * (state.projection.right - state.projection.left) /
-                                             state.viewport.width);
-        float halfHeight = static_cast<float>(MarkHalfSidePixels * (state.projection.top - state.projection.bottom) /
-                                              state.viewport.height);
-        const Vertex square[5] = {{centre.x - halfWidth, centre.y - halfHeight},
-                                  {centre.x + halfWidth, centre.y - halfHeight},
-                                  {centre.x + halfWidth, centre.y + halfHeight},
-                                  {centre.x - halfWidth, centre.y + halfHeight},
-                                  {centre.x - halfWidth, centre.y - halfHeight}};
-        DrawStyle markStyle = state.drawStyle;
-        markStyle.colour = MarkColour;
-        markStyle.stipple = 1;
-        markStyle.useGridColour = 0;
-        markStyle.lineWidth = 2;
-        DrawPolyline(square, 5, markStyle);
-    }
-    state.drawStyle.colour = CornerColour;
-    if (state.cornerPending == 0) return;
-    Vertex anchor = At(DataToPlotUnits(state, 0, state.cornerMarkX), DataToPlotUnits(state, 1, state.cornerMarkY));
-    DrawCrosses(&anchor, 1, state.drawStyle);
 }

@@ -2,7 +2,8 @@
 // the one definition the composition, the view commands, the readout and the input all use.
 #pragma once
 
-#include "plot/plot_state.h"
+#include "base/plot_state.h"
+#include "data/array_pool.h"
 
 // The mapping of one axis into PlotUnits, before any mirroring, held apart from the state so that
 // a loop over many observations keeps it in registers.
@@ -25,6 +26,15 @@ double PlotUnitsToData(const PlotState& state, int axis, double units);
 
 // Magnitudes grow downwards: a vertical coordinate reflected within `rect` (bottom + top - y).
 inline double MirrorWithin(const UnitRect& rect, double y) { return (rect.bottom + rect.top) - y; }
+
+// A point in PlotUnits as the primitives take it.
+inline Vertex VertexAt(double x, double y) { return Vertex{static_cast<float>(x), static_cast<float>(y)}; }
+
+// Where an observation is drawn in PlotUnits: both axes mapped, the magnitude mirrored within the
+// window.
+inline Vertex MapObservation(const PlotState& state, double time, double magnitude) {
+    return VertexAt(DataToPlotUnits(state, 0, time), MirrorWithin(state.unitWindow, DataToPlotUnits(state, 1, magnitude)));
+}
 
 // The lower (left, bottom) and upper (right, top) end of an axis of a rectangle.
 double& LowerEnd(UnitRect& rect, int axis);

@@ -4,10 +4,11 @@
 #include <cmath>
 
 #include "data/array_pool.h"
-#include "draw/primitives.h"
+#include "draw/batched_painter.h"
+#include "draw/scene.h"
 #include "plot/axis_steps.h"
 #include "plot/plot_composition.h"
-#include "window/status_title.h"
+#include "plot/overlay.h"
 
 namespace {
 
@@ -77,21 +78,6 @@ void ResetWindow(PlotState& state) {
     state.projection = state.unitWindow;
 }
 
-// A scene that could not be held whole is never shown as if it were: the title says so while it
-// lasts, and the usual title returns with the first scene held whole again.
-constexpr char IncompleteSceneTitle[] = "Too many observations to draw: the picture shows part of them";
-bool incompleteShown = false;
-
-void ReportIncompleteScene() {
-    if (sceneIncomplete) {
-        ShowStatusTitle(IncompleteSceneTitle);
-        incompleteShown = true;
-    } else if (incompleteShown) {
-        RestoreUsualTitle();
-        incompleteShown = false;
-    }
-}
-
 // Without the first data file the columns and the vertex scratch were never requested: nothing
 // is read from the columns then (the composition draws no series), and the grid and the labels
 // take their three vertices from here instead.
@@ -107,20 +93,6 @@ void ComposeScene(PlotState& state, const UnitRect* drawnWithin) {
     ComposePlot(state, Times(state), Magnitudes(state), vertices, drawnWithin);
 }
 
-// While a sweep runs (or pauses at its end) the mouse is ignored and every tick, key and size
-// rebuilds the scene: it is shown only through the projection it was built for. Its marks and
-// joins are then drawn only where that projection can show them. A scene that is shown through
-// another projection all the same (a sweep that ends itself in a gap leaves its last scene to a
-// drag) is first composed whole, from the state it was composed from.
-PlotState seenOnlyState;
-
-void ComposeWholeScene() {
-    OpenSceneList();
-    ComposeScene(seenOnlyState, nullptr);
-    CloseSceneList();
-    ReportIncompleteScene();
-}
-
 // What the projection can show over the viewport, widened by twice what a paint leaves out, so
 // that the float rounding of a vertex never decides, and by a diamond's half width. False when
 // the projection shows no area (GL then keeps its own, and nothing is left out).
@@ -132,16 +104,38 @@ bool SeenArea(const PlotState& state, UnitRect& area) {
         state.viewport.height <= 0) {
         return false;
     }
-    constexpr double MarginPixels = 8.0;
+    constexpr double MarginPixels = 2 * CullMarginPixels;
     const double mx = width / state.viewport.width * MarginPixels + DiamondHalfWidth;
     const double my = height / state.viewport.height * MarginPixels + DiamondHalfWidth;
     area = UnitRect{p.left - mx, p.right + mx, p.bottom - my, p.top + my};
     return true;
 }
 
+bool SameRect(const UnitRect& a, const UnitRect& b) {
+    return a.left == b.left && a.right == b.right && a.bottom == b.bottom && a.top == b.top;
+}
+
+bool SameViewport(const Viewport& a, const Viewport& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+// While a sweep runs (or pauses at its end) the mouse is ignored and every tick, key and size
+// rebuilds the scene: it is shown only through the projection it was built for. Its marks and
+// joins are then drawn only where that projection can show them. A scene that is shown through
+// another projection all the same (a sweep that ends itself in a gap leaves its last scene to a
+// drag) is first composed whole, from the state it was composed from.
+struct Rebuild {
+    bool leavesOut = false;
+    UnitRect composedFor{};
+    Viewport composedOver{};
+    PlotState composedFrom{};
+};
+
+Rebuild rebuild;
+
 }  // namespace
 
-void RebuildScene(PlotState& state) {
+bool RebuildScene(PlotState& state) {
     if (state.rangeMode != 3) {
         SettleDataRange(state, Times(state), Magnitudes(state));
         // In mode 1 the data range is the target window, held within the limits.
@@ -151,18 +145,31 @@ void RebuildScene(PlotState& state) {
     OpenSceneList();
     LayoutTicks(state);
     UnitRect seen{};
-    if (batchScene && state.animationState != AnimOff && SeenArea(state, seen)) {
-        seenOnlyState = state;
-        ComposeScene(state, &seen);
-        CloseSceneList();
-        SceneSeenOnlyThrough(state.projection, state.viewport, ComposeWholeScene);
-    } else {
-        ComposeScene(state, nullptr);
-        CloseSceneList();
+    rebuild.leavesOut =
+        ScenePainterInUse() == ScenePainter::Batched && state.animationState != AnimOff && SeenArea(state, seen);
+    if (rebuild.leavesOut) {
+        rebuild.composedFrom = state;
+        rebuild.composedFor = state.projection;
+        rebuild.composedOver = state.viewport;
     }
-    ReportIncompleteScene();
+    ComposeScene(state, rebuild.leavesOut ? &seen : nullptr);
+    const bool whole = CloseSceneList();
     DrawOverlay(state);
+    return whole;
 }
+
+bool SceneLeavesOutFor(const UnitRect& projection, const Viewport& viewport) {
+    return rebuild.leavesOut && !(SameRect(rebuild.composedFor, projection) && SameViewport(rebuild.composedOver, viewport));
+}
+
+bool ComposeWholeScene() {
+    rebuild.leavesOut = false;
+    OpenSceneList();
+    ComposeScene(rebuild.composedFrom, nullptr);
+    return CloseSceneList();
+}
+
+void ResetSceneRebuildForTests() { rebuild = Rebuild{}; }
 
 UnitRect ComputeDataRange(const double* times, const double* magnitudes, int32_t n) {
     double tMin = times[0], tMax = times[0];

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "plot/plot_state.h"
+#include "base/plot_state.h"
 
 constexpr int TitleTextSize = 128;
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "data/observation_loader.h"
 
@@ -9,6 +10,23 @@ namespace {
 
 const char UnlistedBandMessage[] = "Please, give a known filter, \"Filter=B\" for instance !";
 const char MissingBandMessage[] = "Please, give a filter, \"Filter=Visual\" for instance !";
+
+// What the start-up was given, so that the star can be read again the same way: the command line
+// before it was split and the title it started from (the default star name); and the file prefix
+// as the command line gave it, before the loader wrote file numbers after it.
+struct StartedWith {
+    std::string commandLine;
+    std::string title;
+    std::string starFilePrefix;
+};
+
+StartedWith started;
+
+void LoadStar(PlotState& state, char* commandLine) {
+    ParseOutcome outcome = ParseCommandLine(state, commandLine, titleText);
+    started.starFilePrefix = state.filePrefix;
+    FinishStartup(state, outcome, titleText);
+}
 
 // Appends `text` to `title`, cutting it to the end of the title buffer.
 void AppendToTitle(char* title, const char* text) {
@@ -42,3 +60,20 @@ void FinishStartup(PlotState& state, const ParseOutcome& outcome, char* title) {
         }
     }
 }
+
+void StartProgram(char* commandLine) {
+    started.commandLine = commandLine;
+    started.title = titleText;
+    LoadStar(plotState, commandLine);
+}
+
+void ReadStarAgain(PlotState& state) {
+    state = PlotState{};
+    std::snprintf(titleText, TitleTextSize, "%s", started.title.c_str());
+    std::string commandLine = started.commandLine;
+    LoadStar(state, commandLine.data());
+}
+
+const char* StarFilePrefix() { return started.starFilePrefix.c_str(); }
+
+void ResetStartupForTests() { started = StartedWith{}; }

@@ -5,19 +5,36 @@
 
 namespace {
 
-bool statusShown = false;
+constexpr char IncompleteSceneTitle[] = "Too many observations to draw: the picture shows part of them";
+
+struct StatusTitle {
+    bool statusShown = false;
+    bool incompleteShown = false;
+};
+
+StatusTitle status;
 
 }  // namespace
 
 void ShowStatusTitle(const char* text) {
     ShowTitle(text);
-    statusShown = true;
+    status.statusShown = true;
 }
 
 void RestoreUsualTitle() {
-    if (!statusShown) return;
-    statusShown = false;
+    if (!status.statusShown) return;
+    status.statusShown = false;
     ShowTitle(titleText);
 }
 
-void ResetStatusTitleForTests() { statusShown = false; }
+void ReportSceneHeld(bool whole) {
+    if (!whole) {
+        ShowStatusTitle(IncompleteSceneTitle);
+        status.incompleteShown = true;
+    } else if (status.incompleteShown) {
+        RestoreUsualTitle();
+        status.incompleteShown = false;
+    }
+}
+
+void ResetStatusTitleForTests() { status = StatusTitle{}; }

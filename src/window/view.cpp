@@ -1,22 +1,16 @@
 #include "window/view.h"
 
 #include "draw/gl.h"
-#include "draw/primitives.h"
+#include "draw/scene.h"
 #include "plot/scene_rebuild.h"
 #include "window/platform.h"
-
-int firstSize = 1;
-int32_t referenceWidth = 0, referenceHeight = 0;
-int32_t clientWidth = 0, clientHeight = 0;
-double unitsPerPixelX = 0.0, unitsPerPixelY = 0.0;
+#include "window/status_title.h"
 
 namespace {
 
 constexpr double PlotUnitsSpan = 4095.0;
 
-// The projection and viewport last set, under which a paint shows the scene.
-UnitRect shownProjection{};
-Viewport shownViewport{};
+WindowView view;
 
 // The pointer's pixels 0 .. size - 1 span the 4095 PlotUnits. A reference size of one pixel has no
 // span; its factor is then 4095 per pixel, the scale at which that one pixel is drawn
@@ -26,6 +20,8 @@ double UnitsPerPixel(int32_t referenceSize) {
 }
 
 }  // namespace
+
+const WindowView& CurrentView() { return view; }
 
 void ResizeView(PlotState& state, int first, int32_t width, int32_t height, int32_t& refWidth, int32_t& refHeight) {
     if (first) {
@@ -42,15 +38,30 @@ void ResizeView(PlotState& state, int first, int32_t width, int32_t height, int3
     state.unitWindow.top = static_cast<double>(height) * PlotUnitsSpan / refHeight;
 }
 
+void TakeClientSize(PlotState& state, int width, int height) {
+    view.clientWidth = width;
+    view.clientHeight = height;
+    ResizeView(state, view.firstSize, width, height, view.referenceWidth, view.referenceHeight);
+    if (view.firstSize) {
+        view.firstSize = 0;
+        view.unitsPerPixelX = UnitsPerPixel(view.clientWidth);
+        view.unitsPerPixelY = UnitsPerPixel(view.clientHeight);
+    }
+}
+
+void ResizeToClient(PlotState& state) {
+    ResizeView(state, 0, view.clientWidth, view.clientHeight, view.referenceWidth, view.referenceHeight);
+}
+
 void RefreshScene(PlotState& state) {
-    RebuildScene(state);
+    ReportSceneHeld(RebuildScene(state));
     SetProjection(state.projection, state.viewport);
     RequestRepaint();
 }
 
 void SetProjection(const UnitRect& rect, const Viewport& viewport) {
-    shownProjection = rect;
-    shownViewport = viewport;
+    view.shownProjection = rect;
+    view.shownViewport = viewport;
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -58,24 +69,8 @@ void SetProjection(const UnitRect& rect, const Viewport& viewport) {
     glMatrixMode(GL_MODELVIEW);
 }
 
-void SizeView(PlotState& state, int width, int height) {
-    clientWidth = width;
-    clientHeight = height;
-    ResizeView(state, firstSize, width, height, referenceWidth, referenceHeight);
-    if (firstSize) {
-        firstSize = 0;
-        unitsPerPixelX = UnitsPerPixel(clientWidth);
-        unitsPerPixelY = UnitsPerPixel(clientHeight);
-    }
-}
+void PaintShownScene(bool keepPicture) { PaintScene(view.shownProjection, view.shownViewport, keepPicture); }
 
-void PaintShownScene(bool keepPicture) { PaintScene(shownProjection, shownViewport, keepPicture); }
+void ResetViewForTests() { view = WindowView{}; }
 
-void ResetViewForTests() {
-    firstSize = 1;
-    referenceWidth = referenceHeight = 0;
-    clientWidth = clientHeight = 0;
-    unitsPerPixelX = unitsPerPixelY = 0.0;
-    shownProjection = UnitRect{};
-    shownViewport = Viewport{};
-}
+void RestoreViewForTests(const WindowView& saved) { view = saved; }

@@ -1,3 +1,4 @@
+#include "startup/startup.h"
 #include "window/view_picture.h"
 
 #include <cstring>
@@ -36,12 +37,13 @@ std::vector<unsigned char> ReadBackBuffer(int width, int height) {
 
 void SaveViewPicture() {
     const std::string name = FirstFreeViewName(StarFilePrefix());
+    const WindowView& view = CurrentView();
     DrawFrame();
-    std::vector<unsigned char> rgb = ReadBackBuffer(clientWidth, clientHeight);
+    std::vector<unsigned char> rgb = ReadBackBuffer(view.clientWidth, view.clientHeight);
     PresentFrame();
     glFinish();
     std::string reason;
-    std::string status = WritePngFile(name, rgb, clientWidth, clientHeight, false, reason)
+    std::string status = WritePngFile(name, rgb, view.clientWidth, view.clientHeight, false, reason)
                              ? "Saved " + name
                              : "Could not save " + name + ": " + reason;
     ShowStatusTitle(status.c_str());

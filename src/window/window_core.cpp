@@ -1,33 +1,19 @@
 #include "window/window_core.h"
 
-#include <cstdio>
-#include <string>
-
+#include "base/plot_state.h"
 #include "data/array_pool.h"
 #include "draw/font_palette.h"
 #include "draw/gl.h"
-#include "draw/primitives.h"
-#include "plot/plot_composition.h"
+#include "draw/journal.h"
+#include "draw/scene.h"
+#include "plot/overlay.h"
 #include "startup/command_line.h"
 #include "startup/startup.h"
-#include "window/platform.h"
+#include "window/backend.h"
 #include "window/status_title.h"
 #include "window/view.h"
 
 namespace {
-
-// What the start-up was given, so that F5 can read the star again the same way: the command line
-// before it was split and the title it started from (the default star name); and the file prefix
-// as the command line gave it, before the loader wrote file numbers after it.
-std::string startCommandLine;
-std::string startTitle;
-std::string starFilePrefix;
-
-void LoadStar(char* commandLine) {
-    ParseOutcome outcome = ParseCommandLine(plotState, commandLine, titleText);
-    starFilePrefix = plotState.filePrefix;
-    FinishStartup(plotState, outcome, titleText);
-}
 
 // The view of `before` on the observations just read: the same settled data range, and the
 // choices made with keys since start-up (the join gaps, the curve colour, the sweep's step).
@@ -37,7 +23,7 @@ void KeepView(PlotState& state, const PlotState& before) {
     state.curveColour = before.curveColour;
     state.animationStep = before.animationStep;
     state.stepLevel = before.stepLevel;
-    ResizeView(state, 0, clientWidth, clientHeight, referenceWidth, referenceHeight);
+    ResizeToClient(state);
     state.targetTimeMin = before.dataRange.left;
     state.targetTimeMax = before.dataRange.right;
     state.targetMagMin = before.dataRange.bottom;
@@ -48,11 +34,16 @@ void KeepView(PlotState& state, const PlotState& before) {
 
 }  // namespace
 
-void StartProgram(char* commandLine) {
-    startCommandLine = commandLine;
-    startTitle = titleText;
-    LoadStar(commandLine);
+void StartViewer(char* commandLine) {
+    UseScenePainter(ScenePainter::Batched);
+    StartProgram(commandLine);
 }
+
+const char* WindowTitle() { return titleText; }
+
+int InitialWindowWidth() { return plotState.windowWidth; }
+
+int InitialWindowHeight() { return plotState.windowHeight; }
 
 void ReloadStar() {
     const PlotState before = plotState;
@@ -60,24 +51,20 @@ void ReloadStar() {
     StopTimer();
     ReleaseArray(ObservationColumns);
     ReleaseArray(VertexScratch);
-    plotState = PlotState{};
-    std::snprintf(titleText, TitleTextSize, "%s", startTitle.c_str());
-    std::string commandLine = startCommandLine;
-    LoadStar(commandLine.data());
+    ReadStarAgain(plotState);
     ShowTitle(titleText);
     // Shift and Caps Lock stay as the keyboard holds them; the reference size stays the first one.
     plotState.shiftSelect = before.shiftSelect;
     plotState.lastToggleKey = before.lastToggleKey;
     plotState.aspectRatio = before.aspectRatio;
-    if (before.pointCount > 0 && plotState.pointCount > 0 && firstSize == 0) {
+    const WindowView& view = CurrentView();
+    if (before.pointCount > 0 && plotState.pointCount > 0 && view.firstSize == 0) {
         KeepView(plotState, before);
     } else {
         // The view of a fresh start in a window of this size.
-        HandleSize(false, clientWidth, clientHeight);
+        HandleSize(false, view.clientWidth, view.clientHeight);
     }
 }
-
-const char* StarFilePrefix() { return starFilePrefix.c_str(); }
 
 void HandleCreate() { BuildFontAndPalette(); }
 
@@ -89,7 +76,7 @@ void HandleSize(bool minimised, int width, int height) {
     }
     // An empty client area has no PlotUnits to show: the view waits for a real size.
     if (width <= 0 || height <= 0) return;
-    SizeView(plotState, width, height);
+    TakeClientSize(plotState, width, height);
     RefreshScene(plotState);
 }
 
@@ -103,12 +90,6 @@ void DrawFrame() {
     // A running sweep rebuilds the scene at every tick: a picture kept would never be shown.
     PaintShownScene(plotState.animationState != AnimRunning);
     // What the overlay journalled at the last paint is dropped again.
-    journalLength = sceneJournalLength;
+    RestoreSceneJournal();
     DrawOverlay(plotState);
-}
-
-void ResetWindowCoreForTests() {
-    startCommandLine.clear();
-    startTitle.clear();
-    starFilePrefix.clear();
 }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "data/observation_loader.h"
+#include "data/number_scan.h"
 #include "test_files.h"
 
 namespace {

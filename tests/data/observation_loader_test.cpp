@@ -8,6 +8,7 @@
 
 #include "data/array_pool.h"
 #include "data/calendar.h"
+#include "data/julian_date.h"
 #include "data/observation_loader.h"
 #include "test_files.h"
 

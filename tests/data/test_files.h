@@ -12,7 +12,7 @@
 
 #include "data/array_pool.h"
 #include "data/observation_loader.h"
-#include "plot/plot_state.h"
+#include "base/plot_state.h"
 #include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;

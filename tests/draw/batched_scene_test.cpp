@@ -17,6 +17,9 @@
 
 #include "draw/font_palette.h"
 #include "draw/primitives.h"
+#include "draw/scene.h"
+#include "draw/literal_painter.h"
+#include "draw/journal.h"
 #include "support/gl_recorder.h"
 #include "support/program_reset.h"
 
@@ -101,11 +104,11 @@ protected:
         ResetProgramForTests();
         BuildFontAndPalette();
     }
-    void TearDown() override { batchScene = false; }
+    void TearDown() override { UseScenePainter(ScenePainter::Literal); }
 
-    static std::vector<int32_t> Journal() {
+    static std::vector<int32_t> JournalCodes() {
         std::vector<int32_t> codes;
-        for (int32_t i = 0; i < journalLength; ++i) codes.push_back(*PoolInt32(journalBase + i));
+        for (int32_t i = 0; i < ::Journal().journalLength; ++i) codes.push_back(JournalCodeAt(i));
         return codes;
     }
 
@@ -152,17 +155,17 @@ TEST_F(BatchedSceneTest, DrawsWhatTheLiteralListDrawsAndJournalsTheSame) {
     OpenSceneList();
     ComposeMixedScene();
     CloseSceneList();
-    const std::vector<int32_t> literalJournal = Journal();
+    const std::vector<int32_t> literalJournal = JournalCodes();
     const std::vector<glrec::Primitive> literal = glrec::List(SceneList).primitives;
     const std::vector<glrec::TextCall> literalTexts = glrec::List(SceneList).texts;
 
-    batchScene = true;
+    UseScenePainter(ScenePainter::Batched);
     glrec::Reset();
     OpenSceneList();
     ComposeMixedScene();
     CloseSceneList();
-    EXPECT_EQ(Journal(), literalJournal);
-    EXPECT_EQ(sceneJournalLength, static_cast<int32_t>(literalJournal.size()));
+    EXPECT_EQ(JournalCodes(), literalJournal);
+    EXPECT_EQ(::Journal().sceneJournalLength, static_cast<int32_t>(literalJournal.size()));
     EXPECT_FALSE(glrec::ListExists(SceneList)) << "the batched scene compiles no list";
     EXPECT_EQ(glrec::Immediate().primitives.size(), 0u) << "nothing is drawn before the paint";
 
@@ -232,7 +235,7 @@ TEST_F(BatchedSceneTest, SegmentsThatJoinDrawTheSegmentsGiven) {
     CloseSceneList();
     const std::vector<glrec::Primitive> literal = glrec::List(SceneList).primitives;
 
-    batchScene = true;
+    UseScenePainter(ScenePainter::Batched);
     OpenSceneList();
     compose();
     CloseSceneList();
@@ -260,7 +263,7 @@ class Culling : public BatchedSceneTest, public ::testing::WithParamInterface<Cu
 // Shown: 0..1000 both ways over 100 x 100 pixels, so 10 units a pixel.
 TEST_P(Culling, LeavesOutOnlyWhatLiesWhollyOutside) {
     const CullCase& c = GetParam();
-    batchScene = true;
+    UseScenePainter(ScenePainter::Batched);
     OpenSceneList();
     if (c.segment.size() == 2) {
         DrawPolyline(c.segment.data(), 2, Style(7));
@@ -294,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CullCase>& c) { return std::string(c.param.name); });
 
 TEST_F(BatchedSceneTest, AnUnchangedPaintDrawsTheKeptPicture) {
-    batchScene = true;
+    UseScenePainter(ScenePainter::Batched);
     OpenSceneList();
     ComposeMixedScene();
     CloseSceneList();
@@ -329,7 +332,7 @@ TEST_F(BatchedSceneTest, AnUnchangedPaintDrawsTheKeptPicture) {
         EXPECT_EQ(glrec::CountCalls(painted, "glReadPixels"), c.kept ? 0 : 1) << "a drawn picture is kept";
     }
     // The literal path replays its list at every paint.
-    batchScene = false;
+    UseScenePainter(ScenePainter::Literal);
     OpenSceneList();
     ComposeMixedScene();
     CloseSceneList();

@@ -1,6 +1,9 @@
 // The drawing primitives against the recording GL: the state each sets and leaves behind, their
 // geometry, the journal, and the calls the scene list leaves out.
 #include "draw/primitives.h"
+#include "draw/scene.h"
+#include "draw/literal_painter.h"
+#include "draw/journal.h"
 
 #include "draw/font_palette.h"
 #include "support/gl_recorder.h"
@@ -28,12 +31,12 @@ protected:
         ResetProgramForTests();
         BuildFontAndPalette();
     }
-    void TearDown() override { skipRepeatedStateCalls = true; }
+    void TearDown() override { SkipRepeatedStateCalls(true); }
 
     static const std::vector<glrec::Primitive>& Scene() { return glrec::List(SceneList).primitives; }
-    static std::vector<int32_t> Journal() {
+    static std::vector<int32_t> JournalCodes() {
         std::vector<int32_t> codes;
-        for (int32_t i = 0; i < journalLength; ++i) codes.push_back(*PoolInt32(journalBase + i));
+        for (int32_t i = 0; i < ::Journal().journalLength; ++i) codes.push_back(JournalCodeAt(i));
         return codes;
     }
 };
@@ -129,7 +132,7 @@ TEST_F(PrimitivesTest, CountZeroStillDrawsAnEmptyPairAndJournals) {
     ASSERT_EQ(Scene().size(), 2u);
     EXPECT_TRUE(Scene()[0].vertices.empty());
     EXPECT_TRUE(Scene()[1].vertices.empty());
-    EXPECT_EQ(Journal(), (std::vector<int32_t>{JournalLines, JournalLines}));
+    EXPECT_EQ(JournalCodes(), (std::vector<int32_t>{JournalLines, JournalLines}));
 }
 
 TEST_F(PrimitivesTest, FillPolygonSetsColourOnly) {
@@ -161,7 +164,7 @@ TEST_F(PrimitivesTest, CrossesAreOneJournalledPrimitiveOfTwoArmsEach) {
     EXPECT_FALSE(crosses.stippleEnabled);
     EXPECT_EQ(crosses.lineWidth, 3.0f) << "crosses keep the width last set";
     EXPECT_EQ(crosses.colour, glrec::ColourOf(Palette[9]));
-    EXPECT_EQ(Journal(), (std::vector<int32_t>{JournalLines, JournalCrosses}));
+    EXPECT_EQ(JournalCodes(), (std::vector<int32_t>{JournalLines, JournalCrosses}));
 }
 
 struct TextCase {
@@ -251,7 +254,7 @@ TEST_F(PrimitivesTest, TextDrawsExactlyLengthCharacters) {
     const auto drawn = glrec::Flatten(SceneList);
     ASSERT_EQ(drawn.size(), 2u) << "one strip for each of 1 and 2";
     EXPECT_FLOAT_EQ(drawn[0].vertices[0][0], 976.0f + 2 * 9 * 3.5f) << "the spaces advance";
-    EXPECT_EQ(Journal(), (std::vector<int32_t>{JournalText}));
+    EXPECT_EQ(JournalCodes(), (std::vector<int32_t>{JournalText}));
 }
 
 TEST_F(PrimitivesTest, JournalRecordsEveryPrimitiveSinceTheListOpened) {
@@ -259,14 +262,14 @@ TEST_F(PrimitivesTest, JournalRecordsEveryPrimitiveSinceTheListOpened) {
     DrawPolyline(Line, 2, Style(13));
     CloseSceneList();
     OpenSceneList();
-    EXPECT_EQ(journalLength, 0);
+    EXPECT_EQ(::Journal().journalLength, 0);
     DrawPolyline(Line, 2, Style(13));
     FillPolygon(Line, 3, Style(13));
     DrawCrosses(Line, 3, Style(13));
     DrawText(Vertex{0, 0}, 2, "AB", Style(13), 1.0f);
     CloseSceneList();
-    EXPECT_EQ(sceneJournalLength, 4);
-    EXPECT_EQ(Journal(), (std::vector<int32_t>{JournalLines, JournalLines, JournalCrosses, JournalText}));
+    EXPECT_EQ(::Journal().sceneJournalLength, 4);
+    EXPECT_EQ(JournalCodes(), (std::vector<int32_t>{JournalLines, JournalLines, JournalCrosses, JournalText}));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_EQ(glrec::Current().compiling, 0u);
 }
@@ -275,7 +278,7 @@ TEST_F(PrimitivesTest, JournalRecordsEveryPrimitiveSinceTheListOpened) {
 void Paint(const Vertex& corner) {
     glClear(GL_COLOR_BUFFER_BIT);
     glCallList(SceneList);
-    journalLength = sceneJournalLength;
+    RestoreSceneJournal();
     DrawCrosses(&corner, 1, Style(1));
 }
 
@@ -288,8 +291,8 @@ TEST_F(PrimitivesTest, RepeatedPaintsWithTheCornerCrossDoNotGrowTheJournal) {
     const Vertex corner{2000, 2000};
     for (int paint = 0; paint < 2; ++paint) {
         Paint(corner);
-        EXPECT_EQ(journalLength, sceneJournalLength + 1) << "paint " << paint;
-        EXPECT_EQ(Journal().back(), JournalCrosses);
+        EXPECT_EQ(::Journal().journalLength, ::Journal().sceneJournalLength + 1) << "paint " << paint;
+        EXPECT_EQ(JournalCodes().back(), JournalCrosses);
     }
     const auto& overlay = glrec::Immediate().primitives;
     ASSERT_EQ(overlay.size(), 2u);
@@ -385,12 +388,12 @@ TEST_F(PrimitivesTest, LeavingOutRepeatedCallsDrawsEveryPrimitiveInTheSameState)
     odd.stipplePattern = 0x1234;
     const glrec::State starts[] = {glrec::State{}, odd};
     for (unsigned seed : {1u, 2u, 3u}) {
-        skipRepeatedStateCalls = false;
+        SkipRepeatedStateCalls(false);
         DrawMixedScene(seed);
         const std::size_t everyCallCount = glrec::List(SceneList).calls.size();
         std::vector<std::vector<glrec::Primitive>> everyCall;
         for (const glrec::State& start : starts) everyCall.push_back(glrec::Flatten(SceneList, start));
-        skipRepeatedStateCalls = true;
+        SkipRepeatedStateCalls(true);
         DrawMixedScene(seed);
         EXPECT_LT(glrec::List(SceneList).calls.size(), everyCallCount) << "some calls were left out";
         for (std::size_t s = 0; s < 2; ++s) {

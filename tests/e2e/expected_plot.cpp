@@ -15,8 +15,10 @@
 #include "support/gl_recorder.h"
 #include "support/platform_double.h"
 #include "support/program_reset.h"
+#include "startup/startup.h"
 #include "window/view.h"
 #include "window/window_core.h"
+#include "window/backend.h"
 
 namespace e2e {
 
@@ -169,8 +171,8 @@ ExpectedPlot LayOut(int width, int height) {
     ExpectedPlot plot;
     plot.width = width;
     plot.height = height;
-    plot.referenceWidth = referenceWidth;
-    plot.referenceHeight = referenceHeight;
+    plot.referenceWidth = CurrentView().referenceWidth;
+    plot.referenceHeight = CurrentView().referenceHeight;
     plot.background = FromFloats(Palette[0]);
     plot.grid = FromFloats(Palette[4]);
     plot.white = FromFloats(Palette[2]);

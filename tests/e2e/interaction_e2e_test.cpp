@@ -16,10 +16,11 @@
 #include "expected_plot.h"
 #include "harness.h"
 #include "interaction/input_messages.h"
+#include "window/backend.h"
 #include "interaction/interaction_events.h"
 #include "plot/plot_composition.h"
 #include "plot/plot_mapping.h"
-#include "plot/plot_state.h"
+#include "base/plot_state.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ protected:
         auto [width, height] = run_->ClientSize();
         e2e::LoadStar(run_->folder(), CommandLine);
         plot_ = e2e::LayOut(width, height);
-        buttonState = 0;
+        RestoreButtonStateForTests(0);
         ASSERT_GE(ShownFirstSeries().size(), 5u) << "the fixture should show the first series";
         ASSERT_GE(ShareDrawnWhereExpected(first_), 0.9) << "the test's own layout differs from the program's";
         run_->Focus();

@@ -18,7 +18,7 @@
 #include "expected_plot.h"
 #include "harness.h"
 #include "interaction/readout.h"
-#include "plot/plot_state.h"
+#include "base/plot_state.h"
 
 namespace {
 

@@ -20,9 +20,10 @@
 #include "harness.h"
 #include "interaction/input_messages.h"
 #include "interaction/interaction_events.h"
-#include "plot/plot_state.h"
+#include "base/plot_state.h"
 #include "support/scene_digest.h"
 #include "window/window_core.h"
+#include "window/backend.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ protected:
         e2e::LoadStar(run_->folder(), commandLine);
         e2e::LayOut(width, height);
         ASSERT_GT(plotState.pointCount, 0) << "the band keeps no observation";
-        buttonState = 0;
+        RestoreButtonStateForTests(0);
         scene_ = SceneDigest();
         run_->Focus();
     }

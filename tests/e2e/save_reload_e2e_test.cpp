@@ -21,8 +21,9 @@
 #include "expected_plot.h"
 #include "harness.h"
 #include "interaction/input_messages.h"
+#include "window/backend.h"
 #include "plot/plot_mapping.h"
-#include "plot/plot_state.h"
+#include "base/plot_state.h"
 
 namespace {
 

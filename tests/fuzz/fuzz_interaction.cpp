@@ -21,6 +21,8 @@
 
 #include "data/observation_loader.h"
 #include "draw/primitives.h"
+#include "draw/scene.h"
+#include "draw/journal.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/gl_checker.h"
 #include "interaction/input_messages.h"
@@ -30,6 +32,7 @@
 #include "support/program_reset.h"
 #include "window/view.h"
 #include "window/window_core.h"
+#include "window/backend.h"
 
 namespace {
 
@@ -43,10 +46,10 @@ struct StartedStar {
     PlotState state;
     std::vector<double> times, magnitudes;  // every series, as loaded
     int32_t vertexCapacity;                 // the vertex scratch the load asked for
-    int32_t journalLength, sceneJournalLength;
-    int firstSize;
-    int32_t referenceWidth, referenceHeight, clientWidth, clientHeight;
-    double unitsPerPixelX, unitsPerPixelY;
+    int32_t Journal().journalLength, Journal().sceneJournalLength;
+    int CurrentView().firstSize;
+    int32_t referenceWidth, referenceHeight, CurrentView().clientWidth, CurrentView().clientHeight;
+    double CurrentView().unitsPerPixelX, CurrentView().unitsPerPixelY;
     int32_t buttonState;
     GesturePoint gesturePoints[2];
     glcheck::Context gl;
@@ -66,7 +69,7 @@ const std::string& StarPrefix() {
 StartedStar Start(bool emptyFirstSeries) {
     const bool batched = LUMICURVE_FUZZ_BATCHED != 0;
     ResetProgramForTests();
-    batchScene = batched;
+    UseScenePainter(batched ? ScenePainter::Batched : ScenePainter::Literal);
     std::snprintf(plotState.filePrefix, sizeof plotState.filePrefix, "%s", StarPrefix().c_str());
     // No "Z" observation exists in the first file, so Filter=Z leaves the first series empty.
     std::strcpy(plotState.bandName, emptyFirstSeries ? "Z" : "");
@@ -84,9 +87,9 @@ StartedStar Start(bool emptyFirstSeries) {
                        std::vector<double>(times, times + stored),
                        std::vector<double>(magnitudes, magnitudes + stored),
                        static_cast<int32_t>(PoolCapacity(VertexScratch)),
-                       journalLength, sceneJournalLength, firstSize,
-                       referenceWidth, referenceHeight, clientWidth, clientHeight,
-                       unitsPerPixelX, unitsPerPixelY, buttonState,
+                       Journal().journalLength, Journal().sceneJournalLength, CurrentView().firstSize,
+                       referenceWidth, referenceHeight, CurrentView().clientWidth, CurrentView().clientHeight,
+                       CurrentView().unitsPerPixelX, CurrentView().unitsPerPixelY, buttonState,
                        {gesturePoints[0], gesturePoints[1]}, glcheck::Current()};
 }
 
@@ -117,7 +120,7 @@ void Restore(const StartedStar& s) {
     HandleMiddleButton(false, 0, 0);  // the readout of the input before
     ResetPlatformRecord();
     glcheck::Current() = s.gl;
-    batchScene = s.batched;
+    UseScenePainter(s.batched ? ScenePainter::Batched : ScenePainter::Literal);
     if (s.batched) RebuildScene(plotState);
 }
 
@@ -162,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     for (std::size_t i = 1; i + 2 < size && events < MaxEvents; i += 3, ++events) {
         Apply(data[i], data[i + 1], data[i + 2]);
         RequirePlotInvariants();
-        Require(journalLength <= sceneJournalLength + 2, "the overlay journals at most the readout's square and one cross");
+        Require(Journal().journalLength <= Journal().sceneJournalLength + 2, "the overlay journals at most the readout's square and one cross");
         Require(glcheck::AtRest(), "GL is at rest between messages");
     }
     return 0;

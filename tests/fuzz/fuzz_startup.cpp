@@ -8,6 +8,7 @@
 #include "fuzz/fuzz_support.h"
 #include "startup/command_line.h"
 #include "support/program_reset.h"
+#include "startup/startup.h"
 #include "window/window_core.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "plot/plot_state.h"
+#include "base/plot_state.h"
 
 // A folder of this process's own, made once.
 const std::string& ScratchFolder();

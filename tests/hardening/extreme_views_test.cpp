@@ -15,6 +15,8 @@
 
 #include "draw/font_palette.h"
 #include "draw/primitives.h"
+#include "draw/literal_painter.h"
+#include "draw/journal.h"
 #include "interaction/input_messages.h"
 #include "interaction/interaction_events.h"
 #include "interaction/star_fixture.h"
@@ -22,6 +24,7 @@
 #include "support/platform_double.h"
 #include "window/view.h"
 #include "window/window_core.h"
+#include "window/backend.h"
 
 namespace {
 
@@ -67,8 +70,8 @@ unsigned ClampPixel(double p) { return !(p > 0.0) ? 0u : p >= FarPixel ? FarPixe
 // pixel rows count downwards, which undoes the mirroring of the magnitudes), held to what a mouse
 // message can carry.
 Pixel PixelOf(double time, double magnitude) {
-    return {ClampPixel(std::floor(DataToScene(0, time) / unitsPerPixelX)),
-            ClampPixel(std::floor(DataToScene(1, magnitude) / unitsPerPixelY))};
+    return {ClampPixel(std::floor(DataToScene(0, time) / CurrentView().unitsPerPixelX)),
+            ClampPixel(std::floor(DataToScene(1, magnitude) / CurrentView().unitsPerPixelY))};
 }
 
 double MiddleTime() { return (plotState.dataRange.left + plotState.dataRange.right) * 0.5; }
@@ -226,7 +229,7 @@ TEST_P(ExtremeViewTest, EveryStepLeavesASoundViewAndTheProgramResponds) {
     const int frames = platformRecord.framesPresented;
     PaintWindow();
     EXPECT_EQ(platformRecord.framesPresented, frames + 1);
-    EXPECT_EQ(journalLength, sceneJournalLength + plotState.cornerPending) << "the overlay journals its cross only";
+    EXPECT_EQ(Journal().journalLength, Journal().sceneJournalLength + plotState.cornerPending) << "the overlay journals its cross only";
 
     // An ordinary gesture still works: S ends any sweep, C steps the colours and rebuilds the scene.
     Key('S');

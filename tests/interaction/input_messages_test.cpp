@@ -10,6 +10,7 @@
 #include "star_fixture.h"
 #include "support/platform_double.h"
 #include "window/window_core.h"
+#include "window/backend.h"
 
 namespace {
 
@@ -123,13 +124,13 @@ TEST_F(InputTest, CornerPixelsMapToTheCornersOfThePlotUnits) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "pixel " << c.px << "," << c.py);
         HandleButton(ButtonRightDown, c.px, c.py);
-        EXPECT_EQ(buttonState, ButtonRightDown);
+        EXPECT_EQ(CurrentButtonState(), ButtonRightDown);
         // Exact up to the rounding of the pixel factor (the x87 unit of the 32-bit program rounds
         // differently).
         EXPECT_NEAR(plotState.targetTimeMin, c.x, 1e-3);
         EXPECT_NEAR(plotState.targetMagMin, c.y, 1e-3);
         HandleButton(ButtonRightUp, c.px, c.py);
-        EXPECT_EQ(buttonState, 0) << "the drag was committed";
+        EXPECT_EQ(CurrentButtonState(), 0) << "the drag was committed";
     }
 }
 
@@ -152,11 +153,11 @@ TEST_F(InputTest, ButtonMessagesDriveTheDragAndTheZoom) {
     HandlePointerMove(350, 200);
     EXPECT_LT(plotState.projection.left, 0.0) << "the scene follows the pointer to the right";
     HandleButton(ButtonRightUp, 350, 200);
-    EXPECT_EQ(buttonState, 0);
+    EXPECT_EQ(CurrentButtonState(), 0);
     EXPECT_LT(plotState.dataRange.left, range.left);
 
     HandleButton(ButtonLeftDown, 100, 100);
-    EXPECT_EQ(buttonState, ButtonLeftDown);
+    EXPECT_EQ(CurrentButtonState(), ButtonLeftDown);
     EXPECT_EQ(plotState.cornerPending, 0) << "only the release counts";
     HandleButton(ButtonLeftUp, 100, 100);
     EXPECT_EQ(plotState.cornerPending, 1);
@@ -170,11 +171,11 @@ TEST_F(InputTest, ReleaseLostOutsideTheWindowKeepsThePressedState) {
     OpenStar();
     HandleButton(ButtonRightDown, 300, 200);
     HandlePointerMove(310, 210);  // and the release happens outside: no message
-    EXPECT_EQ(buttonState, ButtonRightDown);
+    EXPECT_EQ(CurrentButtonState(), ButtonRightDown);
     EXPECT_EQ(plotState.panIdle, 0);
     HandlePointerMove(320, 220);  // back inside with the button up: the drag goes on
     EXPECT_EQ(plotState.panIdle, 0);
-    EXPECT_EQ(buttonState, ButtonRightDown);
+    EXPECT_EQ(CurrentButtonState(), ButtonRightDown);
 }
 
 }  // namespace

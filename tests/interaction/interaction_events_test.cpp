@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "draw/primitives.h"
+#include "draw/journal.h"
 #include "interaction/interaction_events.h"
 #include "plot/plot_mapping.h"
 #include "star_fixture.h"
 #include "support/gl_recorder.h"
 #include "support/platform_double.h"
 #include "window/window_core.h"
+#include "window/backend.h"
 
 namespace {
 
@@ -21,14 +23,14 @@ namespace {
 // leave every one of them as it was.
 struct Snapshot {
     unsigned char state[sizeof(PlotState)];
-    unsigned char points[sizeof gesturePoints];
+    unsigned char points[sizeof(Gesture)];
     int repaints, timerStops, timerStarts;
 };
 
 Snapshot Take() {
     Snapshot s;
     std::memcpy(s.state, &plotState, sizeof s.state);
-    std::memcpy(s.points, gesturePoints, sizeof s.points);
+    std::memcpy(s.points, &CurrentGesture(), sizeof s.points);
     s.repaints = platformRecord.repaintRequests;
     s.timerStops = platformRecord.timerStops;
     s.timerStarts = static_cast<int>(platformRecord.timerStarts.size());
@@ -132,13 +134,13 @@ TEST_F(InteractionTest, RightPressDiscardsAPendingCorner) {
     Button(ButtonLeftUp, 500.0f, 500.0f);
     ASSERT_EQ(plotState.cornerPending, 1);
     PaintWindow();  // the cross is drawn and journalled
-    ASSERT_EQ(journalLength, sceneJournalLength + 1);
+    ASSERT_EQ(Journal().journalLength, Journal().sceneJournalLength + 1);
 
     Button(ButtonRightDown, 800.0f, 800.0f);
     EXPECT_EQ(plotState.cornerPending, 0);
-    EXPECT_EQ(journalLength, sceneJournalLength);
+    EXPECT_EQ(Journal().journalLength, Journal().sceneJournalLength);
     PaintWindow();
-    EXPECT_EQ(journalLength, sceneJournalLength) << "the cross is still drawn";
+    EXPECT_EQ(Journal().journalLength, Journal().sceneJournalLength) << "the cross is still drawn";
 }
 
 TEST_F(InteractionTest, PointerMovesMatterOnlyDuringARightDrag) {

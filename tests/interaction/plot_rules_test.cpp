@@ -10,6 +10,7 @@
 
 #include "draw/gl.h"
 #include "draw/primitives.h"
+#include "draw/journal.h"
 #include "interaction/star_fixture.h"
 #include "support/plot_rules.h"
 
@@ -39,7 +40,7 @@ const std::vector<BrokenCase> BrokenCases = {
          plotState.cornerMarkX = NotANumber;
      }},
     {"labelText terminated", [] { std::fill(std::begin(plotState.labelText), std::end(plotState.labelText), 'x'); }},
-    {"0 <= journalLength", [] { journalLength = -1; }},
+    {"0 <= journalLength", [] { RestoreJournalForTests(JournalState{-1, 0, 0}); }},
     // Last: what reaches the GL stays in its record.
     {"overlay vertices finite", [] {
          glBegin(GL_LINES);
@@ -54,11 +55,11 @@ const std::vector<BrokenCase> BrokenCases = {
 TEST_F(StarTest, PlotRulesHoldAfterStartUpAndNameEachFault) {
     LoadAndOpen(EvenSeries(100.0, 0.25, 40));
     const PlotState sound = plotState;
-    const int32_t soundJournal = journalLength;
+    const JournalState soundJournal = Journal();
     EXPECT_EQ(BrokenPlotRules(), std::vector<std::string>{});
     for (const BrokenCase& c : BrokenCases) {
         plotState = sound;
-        journalLength = soundJournal;
+        RestoreJournalForTests(soundJournal);
         c.breakIt();
         EXPECT_EQ(BrokenPlotRules(), std::vector<std::string>{c.rule}) << c.rule;
     }

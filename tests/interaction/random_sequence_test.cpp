@@ -15,6 +15,7 @@
 #include "support/platform_double.h"
 #include "window/view.h"
 #include "window/window_core.h"
+#include "window/backend.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ protected:
     // One random input; returns what it was, for the failure message.
     std::string Step() {
         const int kind = std::uniform_int_distribution<int>(0, 99)(random);
-        const unsigned x = Pixel(clientWidth), y = Pixel(clientHeight);
+        const unsigned x = Pixel(CurrentView().clientWidth), y = Pixel(CurrentView().clientHeight);
         const std::string at = " at " + std::to_string(x) + "," + std::to_string(y);
         if (kind < 8) {
             HandleButton(ButtonRightDown, x, y);

@@ -14,6 +14,7 @@
 #include "data/array_pool.h"
 #include "draw/font_palette.h"
 #include "draw/primitives.h"
+#include "draw/literal_painter.h"
 #include "interaction/input_messages.h"
 #include "interaction/interaction_events.h"
 #include "interaction/readout.h"
@@ -22,6 +23,7 @@
 #include "support/gl_recorder.h"
 #include "support/platform_double.h"
 #include "window/window_core.h"
+#include "window/backend.h"
 
 namespace {
 
@@ -62,7 +64,7 @@ bool Inside(const ScreenPoint& p) { return p.x >= 0 && p.x < ClientWidth && p.y 
 // are left out, as they differ between two loads of one star.
 struct Snapshot {
     unsigned char state[sizeof(PlotState)];
-    unsigned char points[sizeof gesturePoints];
+    unsigned char points[sizeof(Gesture)];
     int32_t buttons;
 };
 
@@ -72,8 +74,8 @@ Snapshot Take() {
     for (std::size_t offset : {offsetof(PlotState, timeBase), offsetof(PlotState, magnitudeBase),
                                offsetof(PlotState, vertexBase)})
         std::memset(s.state + offset, 0, sizeof(PoolIndex));
-    std::memcpy(s.points, gesturePoints, sizeof s.points);
-    s.buttons = buttonState;
+    std::memcpy(s.points, &CurrentGesture(), sizeof s.points);
+    s.buttons = CurrentButtonState();
     return s;
 }
 

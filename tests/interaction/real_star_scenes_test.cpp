@@ -19,6 +19,7 @@
 #include "star_fixture.h"
 #include "support/scene_digest.h"
 #include "window/window_core.h"
+#include "window/backend.h"
 
 namespace {
 

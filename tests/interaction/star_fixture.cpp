@@ -15,9 +15,11 @@
 #include "support/gl_recorder.h"
 #include "support/platform_double.h"
 #include "support/plot_rules.h"
+#include "startup/startup.h"
 #include "window/status_title.h"
 #include "window/view.h"
 #include "window/window_core.h"
+#include "window/backend.h"
 
 namespace {
 

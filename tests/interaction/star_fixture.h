@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "plot/plot_state.h"
+#include "base/plot_state.h"
 #include "support/program_reset.h"
 #include "support/scratch_folder.h"
 

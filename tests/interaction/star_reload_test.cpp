@@ -12,7 +12,9 @@
 
 #include "data/array_pool.h"
 #include "draw/primitives.h"
+#include "draw/literal_painter.h"
 #include "interaction/input_messages.h"
+#include "window/backend.h"
 #include "star_fixture.h"
 #include "startup/command_line.h"
 #include "support/gl_recorder.h"

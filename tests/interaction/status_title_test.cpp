@@ -12,6 +12,7 @@
 #include "support/platform_double.h"
 #include "window/status_title.h"
 #include "window/window_core.h"
+#include "window/backend.h"
 
 namespace {
 

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "draw/primitives.h"
+#include "draw/journal.h"
 #include "interaction/view_commands.h"
 #include "star_fixture.h"
 #include "support/gl_recorder.h"
 #include "support/platform_double.h"
 #include "window/window_core.h"
+#include "window/backend.h"
 
 namespace {
 
@@ -217,26 +219,26 @@ TEST_F(ViewCommandTest, CornerMarkIsDrawnWhereTheUserClicked) {
     ASSERT_EQ(cross.vertices.size(), 4u);
     EXPECT_NEAR(cross.vertices[0][0], 1234.5 - 40, 0.01);
     EXPECT_NEAR(cross.vertices[0][1], 2345.25, 0.01);
-    EXPECT_EQ(journalLength, sceneJournalLength + 1);
+    EXPECT_EQ(Journal().journalLength, Journal().sceneJournalLength + 1);
 }
 
 TEST_F(ViewCommandTest, ClearCornerDropsTheCrossFromTheJournal) {
     LoadAndOpen(EvenSeries(100.0, 0.25, 40));
     MarkCorner(plotState, 100.0, 100.0);
     PaintWindow();
-    ASSERT_EQ(journalLength, sceneJournalLength + 1);
+    ASSERT_EQ(Journal().journalLength, Journal().sceneJournalLength + 1);
     ClearCorner(plotState);
     EXPECT_EQ(plotState.cornerPending, 0);
-    EXPECT_EQ(journalLength, sceneJournalLength);
+    EXPECT_EQ(Journal().journalLength, Journal().sceneJournalLength);
 }
 
 TEST_F(ViewCommandTest, ClearCornerNeverMakesTheJournalLengthNegative) {
     // The next code would otherwise be stored before the journal's first element.
     plotState.cornerPending = 1;
-    journalLength = 0;
+    RestoreJournalForTests(JournalState{});
     ClearCorner(plotState);
     EXPECT_EQ(plotState.cornerPending, 0);
-    EXPECT_EQ(journalLength, 0);
+    EXPECT_EQ(Journal().journalLength, 0);
 }
 
 }  // namespace

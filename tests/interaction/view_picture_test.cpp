@@ -12,6 +12,7 @@
 
 #include "draw/primitives.h"
 #include "interaction/input_messages.h"
+#include "window/backend.h"
 #include "star_fixture.h"
 #include "startup/command_line.h"
 #include "support/gl_recorder.h"

@@ -22,15 +22,19 @@
 
 #include "data/array_pool.h"
 #include "draw/primitives.h"
+#include "draw/scene.h"
+#include "draw/journal.h"
 #include "interaction/input_messages.h"
 #include "interaction/interaction_events.h"
 #include "pixels/offscreen.h"
 #include "plot/plot_mapping.h"
 #include "support/platform_double.h"
 #include "support/program_reset.h"
+#include "startup/startup.h"
 #include "window/status_title.h"
 #include "window/view.h"
 #include "window/window_core.h"
+#include "window/backend.h"
 
 namespace {
 
@@ -101,7 +105,7 @@ const double* Times() { return PoolDouble(plotState.timeBase); }
 
 // The pixel column of a time in the view now shown (the projection is the window after a rebuild).
 unsigned ColumnOf(double time) {
-    return static_cast<unsigned>(std::lround(DataToPlotUnits(plotState, 0, time) / unitsPerPixelX));
+    return static_cast<unsigned>(std::lround(DataToPlotUnits(plotState, 0, time) / CurrentView().unitsPerPixelX));
 }
 
 // The pixel column of the first series' last observation in the view now shown.
@@ -133,9 +137,9 @@ struct Step {
 int64_t LinesLeftOut() {
     std::vector<Vertex> segments;
     std::vector<Vertex> triangles;
-    CollectSceneGeometry(segments, triangles);
+    CollectBatchedGeometry(segments, triangles);
     int64_t journalled = 0;
-    for (int32_t i = 0; i < sceneJournalLength; ++i) journalled += *PoolInt32(journalBase + i) == JournalLines;
+    for (int32_t i = 0; i < Journal().sceneJournalLength; ++i) journalled += JournalCodeAt(i) == JournalLines;
     return journalled - static_cast<int64_t>(segments.size() / 2 + triangles.size() / 6);
 }
 
@@ -301,7 +305,7 @@ protected:
     }
 
     void TearDown() override {
-        batchScene = false;
+        UseScenePainter(ScenePainter::Literal);
         CloseOffscreen();
         std::error_code ignored;
         fs::remove_all(folder, ignored);
@@ -311,7 +315,7 @@ protected:
     // marks and joins it left out.
     std::vector<Picture> Pictures(bool batched, std::vector<int64_t>* leftOut = nullptr) {
         ResetProgramForTests();
-        batchScene = batched;
+        UseScenePainter(batched ? ScenePainter::Batched : ScenePainter::Literal);
         // Started as the programs start, so that F5 reads the same files again.
         const std::string band = GetParam().band;
         std::string commandLine = (band.empty() ? "" : "Filter=" + band + " ") + prefix.substr(0, prefix.size() - 1);

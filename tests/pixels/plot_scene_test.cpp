@@ -9,6 +9,7 @@
 
 #include "draw/font_palette.h"
 #include "draw/primitives.h"
+#include "draw/scene.h"
 #include "pixels/offscreen.h"
 #include "plot/plot_mapping.h"
 #include "plot/real_star_support.h"
@@ -16,6 +17,7 @@
 #include "support/program_reset.h"
 #include "window/view.h"
 #include "window/window_core.h"
+#include "window/backend.h"
 
 namespace {
 
@@ -45,7 +47,7 @@ protected:
     }
 
     void TearDown() override {
-        skipRepeatedStateCalls = true;
+        SkipRepeatedStateCalls(true);
         CloseOffscreen();
         std::error_code ignored;
         realstar::fs::remove_all(folder, ignored);
@@ -165,9 +167,9 @@ TEST_F(PlotScenePixelsTest, RealStarAsDrawn) {
 }
 
 TEST_F(PlotScenePixelsTest, LeavingOutRepeatedStateCallsDrawsTheSamePicture) {
-    skipRepeatedStateCalls = false;
+    SkipRepeatedStateCalls(false);
     Picture every = Show();
-    skipRepeatedStateCalls = true;
+    SkipRepeatedStateCalls(true);
     Picture skipped = Show();
     ASSERT_EQ(every.rgb.size(), skipped.rgb.size());
     EXPECT_TRUE(every.rgb == skipped.rgb);

@@ -2,6 +2,8 @@
 // are known: the program's projection spans 0 to 4095 PlotUnits over the window.
 #include "draw/font_palette.h"
 #include "draw/primitives.h"
+#include "draw/scene.h"
+#include "draw/literal_painter.h"
 #include "pixels/offscreen.h"
 #include "support/program_reset.h"
 
@@ -40,7 +42,7 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT);
     }
     void TearDown() override {
-        skipRepeatedStateCalls = true;
+        SkipRepeatedStateCalls(true);
         CloseOffscreen();
     }
 
@@ -118,12 +120,12 @@ void DrawMixedScene() {
 }
 
 TEST_F(PixelsTest, LeavingOutRepeatedCallsGivesTheSamePicture) {
-    skipRepeatedStateCalls = false;
+    SkipRepeatedStateCalls(false);
     DrawMixedScene();
     glCallList(SceneList);
     const Picture everyCall = Keep("primitives_every_call.png");
     glClear(GL_COLOR_BUFFER_BIT);
-    skipRepeatedStateCalls = true;
+    SkipRepeatedStateCalls(true);
     DrawMixedScene();
     glCallList(SceneList);
     const Picture skipped = Keep("primitives_skipped_calls.png");

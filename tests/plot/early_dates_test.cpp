@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "draw/scene.h"
 #include "data/test_files.h"
 #include "plot/plot_composition.h"
 #include "plot/scene_rebuild.h"

@@ -12,6 +12,7 @@
 #include "plot/scene_rebuild.h"
 #include "scene_support.h"
 #include "window/window_core.h"
+#include "window/backend.h"
 
 namespace {
 
@@ -286,10 +287,10 @@ TEST_F(CompositionTest, PendingCornerCrossIsJournalledOnceAfterTheList) {
     state.cornerMarkX = 41505.5;
     state.cornerMarkY = 10.25;
     RebuildScene(state);
-    const int32_t scene = sceneJournalLength;
+    const int32_t scene = Journal().sceneJournalLength;
     for (int paint = 0; paint < 2; ++paint) {
         PaintWindow();
-        EXPECT_EQ(journalLength, scene + 1) << "paint " << paint;
+        EXPECT_EQ(Journal().journalLength, scene + 1) << "paint " << paint;
     }
     EXPECT_EQ(state.drawStyle.colour, 6);
     // The cross outside the list, on the corner as mapped (not mirrored), after the list was called.
@@ -335,7 +336,7 @@ TEST_F(CompositionTest, DegenerateLayoutsStillCompose) {
         SceneParts scene = Compose();
         const glrec::ListRecord& list = glrec::List(SceneList);
         EXPECT_LT(list.primitives.size(), 2000u);
-        EXPECT_EQ(static_cast<std::size_t>(journalLength), list.primitives.size() + list.texts.size());
+        EXPECT_EQ(static_cast<std::size_t>(Journal().journalLength), list.primitives.size() + list.texts.size());
         for (const glrec::TextCall& text : list.texts) EXPECT_LE(text.bytes.size(), 16u);
         // Both series are drawn whatever the mapping: three observations, two numbers.
         EXPECT_GE(scene.upright.size(), 2u);

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "data/observation_loader.h"
-#include "plot/plot_state.h"
+#include "base/plot_state.h"
 #include "window/view.h"
 
 namespace realstar {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "draw/scene.h"
 #include "plot/plot_mapping.h"
 #include "plot/real_star_support.h"
 #include "plot/scene_rebuild.h"
@@ -132,11 +133,11 @@ TEST_F(RealStarTest, MagnitudeLabelsReadTheValuesOfTheirLines) {
 // state, every primitive of the scene (glyph strokes included) has the same vertices, colour, width
 // and stippling as when every call is made.
 TEST_F(RealStarTest, LeavingOutRepeatedStateCallsKeepsEveryPrimitivesState) {
-    skipRepeatedStateCalls = false;
+    SkipRepeatedStateCalls(false);
     RebuildScene(state);
     const std::vector<glrec::Primitive> every = glrec::Flatten(SceneList);
     const int everyColourCalls = glrec::CountCalls(glrec::List(SceneList), "glColor3fv");
-    skipRepeatedStateCalls = true;
+    SkipRepeatedStateCalls(true);
     RebuildScene(state);
     const std::vector<glrec::Primitive> skipped = glrec::Flatten(SceneList);
     EXPECT_LT(glrec::CountCalls(glrec::List(SceneList), "glColor3fv"), everyColourCalls);

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "plot/scene_rebuild.h"
+#include "window/view.h"
 #include "scene_support.h"
 #include "startup/command_line.h"
 #include "window/status_title.h"
@@ -71,13 +72,18 @@ protected:
         plottest::PlaceSeries(state, {first, {{103.0, 11.0}, {110.0, 11.5}}});
     }
 
-    void Rebuild(int32_t mode, double timeMin, double timeMax) {
+    bool Rebuild(int32_t mode, double timeMin, double timeMax) {
         state.rangeMode = mode;
         state.targetTimeMin = timeMin;
         state.targetTimeMax = timeMax;
         state.targetMagMin = 9.0;
         state.targetMagMax = 12.0;
-        RebuildScene(state);
+        return RebuildScene(state);
+    }
+    // As the view refreshes the scene: rebuilt, and a scene not held whole said in the title.
+    void Refresh() {
+        state.rangeMode = 2;
+        RefreshScene(state);
     }
 
     // Observations of the first series drawn: each is a diamond or a segment, in its own colour.
@@ -165,12 +171,12 @@ TEST_F(RebuildTest, KeepModeLeavesRangeProjectionAndVisibleRange) {
 TEST_F(RebuildTest, PendingCornerIsJournalledAfterTheList) {
     state.visibleCount = state.pointCount;
     Rebuild(2, 0.0, 0.0);
-    EXPECT_EQ(journalLength, sceneJournalLength);
+    EXPECT_EQ(Journal().journalLength, Journal().sceneJournalLength);
     state.cornerPending = 1;
     state.cornerMarkX = 104.5;
     state.cornerMarkY = 10.5;
     Rebuild(2, 0.0, 0.0);
-    EXPECT_EQ(journalLength, sceneJournalLength + 1);
+    EXPECT_EQ(Journal().journalLength, Journal().sceneJournalLength + 1);
     const glrec::ListRecord& outside = glrec::Immediate();
     ASSERT_FALSE(outside.primitives.empty());
     EXPECT_EQ(outside.primitives.back().mode, static_cast<GLenum>(GL_LINES));
@@ -178,26 +184,27 @@ TEST_F(RebuildTest, PendingCornerIsJournalledAfterTheList) {
 }
 
 // A list that GL could not hold (GL_OUT_OF_MEMORY at its end) replays only part of the scene: the
-// title says so from that rebuild on, and the usual title returns with the first scene held whole.
+// rebuild says so, the title says so from that refresh on, and the usual title returns with the
+// first scene held whole.
 TEST_F(RebuildTest, ASceneGlCannotHoldIsSaidInTheTitleUntilOneIsHeldWhole) {
     std::snprintf(titleText, sizeof titleText, "%s", "Star 1");
     RestoreUsualTitle();
     ResetPlatformRecord();
     state.visibleCount = state.pointCount;
-    Rebuild(2, 0.0, 0.0);
-    EXPECT_FALSE(sceneIncomplete);
+    EXPECT_TRUE(Rebuild(2, 0.0, 0.0));
+    Refresh();
     EXPECT_EQ(platformRecord.titlesShown, 0);
 
     glrec::RunListsOutOfMemory(true);
     for (int rebuild = 0; rebuild < 2; ++rebuild) {
-        Rebuild(2, 0.0, 0.0);
-        EXPECT_TRUE(sceneIncomplete);
+        EXPECT_FALSE(Rebuild(2, 0.0, 0.0));
+        Refresh();
         EXPECT_EQ(platformRecord.lastTitle, "Too many observations to draw: the picture shows part of them");
     }
 
     glrec::RunListsOutOfMemory(false);
-    Rebuild(2, 0.0, 0.0);
-    EXPECT_FALSE(sceneIncomplete);
+    EXPECT_TRUE(Rebuild(2, 0.0, 0.0));
+    Refresh();
     EXPECT_EQ(platformRecord.lastTitle, "Star 1");
     const int shown = platformRecord.titlesShown;
     Rebuild(2, 0.0, 0.0);
@@ -224,7 +231,7 @@ protected:
             // Only the centre mark besides the grid; no series number.
             EXPECT_EQ(parts.others.size(), 1u);
             EXPECT_EQ(parts.upright.size(), parts.magnitudeLines.size());
-            EXPECT_EQ(journalLength, sceneJournalLength);
+            EXPECT_EQ(Journal().journalLength, Journal().sceneJournalLength);
         }
     }
 };

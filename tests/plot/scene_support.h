@@ -10,8 +10,12 @@
 
 #include "data/array_pool.h"
 #include "draw/font_palette.h"
+#include "base/plot_state.h"
+#include "draw/journal.h"
+#include "draw/literal_painter.h"
 #include "draw/primitives.h"
-#include "plot/plot_state.h"
+#include "draw/scene.h"
+#include "plot/overlay.h"
 #include "support/gl_recorder.h"
 #include "support/platform_double.h"
 #include "support/program_reset.h"

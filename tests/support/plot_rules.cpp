@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "draw/primitives.h"
-#include "plot/plot_state.h"
+#include "draw/journal.h"
+#include "base/plot_state.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ std::vector<std::string> BrokenPlotRules() {
     rule(Terminated(s.labelText, sizeof s.labelText), "labelText terminated");
     rule(Terminated(s.bandName, sizeof s.bandName), "bandName terminated");
     rule(Terminated(s.filePrefix, sizeof s.filePrefix), "filePrefix terminated");
-    rule(journalLength >= 0, "0 <= journalLength");
+    rule(Journal().journalLength >= 0, "0 <= journalLength");
     AddBrokenSceneRules(broken);
     return broken;
 }

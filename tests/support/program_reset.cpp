@@ -6,13 +6,20 @@
 
 #include "data/array_pool.h"
 #include "data/line_channel.h"
+#include "draw/batched_painter.h"
 #include "draw/font_palette.h"
+#include "draw/journal.h"
+#include "draw/kept_picture.h"
 #include "draw/primitives.h"
+#include "draw/scene.h"
 #include "interaction/input_messages.h"
 #include "interaction/interaction_events.h"
 #include "interaction/readout.h"
-#include "plot/plot_state.h"
+#include "plot/overlay.h"
+#include "plot/scene_rebuild.h"
+#include "base/plot_state.h"
 #include "startup/command_line.h"
+#include "startup/startup.h"
 #include "support/platform_double.h"
 #include "window/status_title.h"
 #include "window/view.h"
@@ -29,15 +36,21 @@ const std::string initialTitle = titleText;
 void ResetProgramForTests() {
     plotState = PlotState{};
     ResetPoolForTests();
+    ResetJournalForTests();
     ResetPrimitivesForTests();
+    ResetSceneForTests();
+    ResetBatchedPainterForTests();
+    ResetKeptPictureForTests();
+    ResetSceneRebuildForTests();
+    ResetOverlayForTests();
     ResetViewForTests();
-    buttonState = 0;
-    gesturePoints[0] = gesturePoints[1] = GesturePoint{};
+    ResetInputMessagesForTests();
+    ResetGestureForTests();
     ResetReadoutForTests();
     ResetStatusTitleForTests();
     std::snprintf(titleText, sizeof titleText, "%s", initialTitle.c_str());
     std::memset(Palette, 0, sizeof Palette);
-    ResetWindowCoreForTests();
+    ResetStartupForTests();
     char unused[ChannelBufferSize] = {};
     int32_t length = 0;
     LineChannel(unused, length, ChannelClose);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "draw/primitives.h"
+#include "draw/literal_painter.h"
 #include "support/gl_recorder.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "draw/primitives.h"
+#include "draw/literal_painter.h"
 #include "support/gl_recorder.h"
 #include "support/plot_rules.h"
 

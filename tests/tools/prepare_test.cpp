@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "prepare/band_column.h"
+#include "data/band_column.h"
 #include "tool_run.h"
 
 namespace {
@@ -53,7 +53,7 @@ TEST(BandColumn, TakesTheFifthFieldOfALine) {
     };
     for (const BandColumnCase& c : cases) {
         bool found = !c.found;
-        std::string_view band = ExportBandColumn(c.line, found);
+        std::string_view band = FileLineBandColumn(c.line, found);
         EXPECT_EQ(found, c.found) << c.name;
         EXPECT_EQ(std::string(band), c.band) << c.name;
     }
@@ -70,7 +70,7 @@ TEST(BandColumn, QuotesChangeNoBandOfTheRealExports) {
         int differing = 0;
         for (const std::string& line : lines) {
             bool found = false;
-            std::string band(ExportBandColumn(line, found));
+            std::string band(FileLineBandColumn(line, found));
             differing += (found ? band : "<none>") != FifthFieldAtEveryComma(line) ? 1 : 0;
         }
         EXPECT_EQ(differing, 0) << name;

@@ -14,12 +14,14 @@
 #include <vector>
 
 #include "draw/primitives.h"
+#include "draw/scene.h"
 #include "files/png_writer.h"
 #include "snapshot/snapshot_picture.h"
 #include "snapshot/view_range.h"
 #include "support/generated_star.h"
 #include "support/program_reset.h"
 #include "support/scratch_folder.h"
+#include "startup/startup.h"
 #include "window/window_core.h"
 
 namespace {
@@ -95,7 +97,7 @@ protected:
     std::string WriteSnapshot(bool batched, std::vector<unsigned char>& rgb) {
         const SnapshotCase& c = GetParam();
         ResetProgramForTests();
-        batchScene = batched;
+        UseScenePainter(batched ? ScenePainter::Batched : ScenePainter::Literal);
         std::string commandLine = std::string(*c.band ? "Filter=" : "") + c.band + (*c.band ? " " : "") + "star";
         const fs::path back = fs::current_path();
         fs::current_path(folder_.path());

@@ -12,13 +12,17 @@
 
 #include "data/array_pool.h"
 #include "draw/primitives.h"
+#include "draw/literal_painter.h"
+#include "draw/journal.h"
 #include "startup/command_line.h"
 #include "support/gl_recorder.h"
 #include "support/platform_double.h"
 #include "support/program_reset.h"
 #include "support/scratch_folder.h"
+#include "startup/startup.h"
 #include "window/view.h"
 #include "window/window_core.h"
+#include "window/backend.h"
 
 namespace {
 
@@ -97,17 +101,17 @@ TEST_F(WindowCore, ResizeViewFixesTheReferenceOnlyAtTheFirstSize) {
 
 TEST_F(WindowCore, FirstSizeSetsThePointerFactorsOnce) {
     HandleSize(false, 788, 547);
-    EXPECT_EQ(firstSize, 0);
-    EXPECT_EQ(referenceWidth, 788);
-    EXPECT_EQ(referenceHeight, 547);
-    EXPECT_DOUBLE_EQ(unitsPerPixelX, 4095.0 / 787.0);
-    EXPECT_DOUBLE_EQ(unitsPerPixelY, 4095.0 / 546.0);
+    EXPECT_EQ(CurrentView().firstSize, 0);
+    EXPECT_EQ(CurrentView().referenceWidth, 788);
+    EXPECT_EQ(CurrentView().referenceHeight, 547);
+    EXPECT_DOUBLE_EQ(CurrentView().unitsPerPixelX, 4095.0 / 787.0);
+    EXPECT_DOUBLE_EQ(CurrentView().unitsPerPixelY, 4095.0 / 546.0);
     HandleSize(false, 1000, 700);
-    EXPECT_EQ(clientWidth, 1000);
-    EXPECT_EQ(clientHeight, 700);
-    EXPECT_EQ(referenceWidth, 788);
-    EXPECT_DOUBLE_EQ(unitsPerPixelX, 4095.0 / 787.0);
-    EXPECT_DOUBLE_EQ(unitsPerPixelY, 4095.0 / 546.0);
+    EXPECT_EQ(CurrentView().clientWidth, 1000);
+    EXPECT_EQ(CurrentView().clientHeight, 700);
+    EXPECT_EQ(CurrentView().referenceWidth, 788);
+    EXPECT_DOUBLE_EQ(CurrentView().unitsPerPixelX, 4095.0 / 787.0);
+    EXPECT_DOUBLE_EQ(CurrentView().unitsPerPixelY, 4095.0 / 546.0);
     EXPECT_FLOAT_EQ(plotState.aspectRatio, 788.0f / 547.0f);
     EXPECT_DOUBLE_EQ(plotState.unitWindow.right, 1000.0 * 4095.0 / 788.0);
     EXPECT_EQ(platformRecord.repaintRequests, 2);
@@ -117,8 +121,8 @@ TEST_F(WindowCore, EmptyClientAreaSkipsTheSizeUpdate) {
     const int sizes[][2] = {{0, 547}, {788, 0}, {0, 0}};
     for (const auto& size : sizes) {
         HandleSize(false, size[0], size[1]);
-        EXPECT_EQ(firstSize, 1) << "an empty area must not become the reference";
-        EXPECT_EQ(clientWidth, 0);
+        EXPECT_EQ(CurrentView().firstSize, 1) << "an empty area must not become the reference";
+        EXPECT_EQ(CurrentView().clientWidth, 0);
         EXPECT_EQ(plotState.rangeMode, 0);
     }
     EXPECT_EQ(platformRecord.repaintRequests, 0);
@@ -127,7 +131,7 @@ TEST_F(WindowCore, EmptyClientAreaSkipsTheSizeUpdate) {
     HandleSize(false, 788, 547);
     const UnitRect window = plotState.unitWindow;
     for (const auto& size : sizes) HandleSize(false, size[0], size[1]);
-    EXPECT_EQ(clientWidth, 788);
+    EXPECT_EQ(CurrentView().clientWidth, 788);
     EXPECT_EQ(plotState.unitWindow.right, window.right);
     EXPECT_EQ(plotState.unitWindow.top, window.top);
     EXPECT_EQ(plotState.viewport.width, 788);
@@ -140,11 +144,11 @@ TEST_F(WindowCore, OnePixelFirstSizeKeepsTheFactorsFinite) {
         SetUp();
         HandleSize(false, size[0], size[1]);
         SCOPED_TRACE(std::to_string(size[0]) + " x " + std::to_string(size[1]));
-        EXPECT_TRUE(std::isfinite(unitsPerPixelX));
-        EXPECT_TRUE(std::isfinite(unitsPerPixelY));
+        EXPECT_TRUE(std::isfinite(CurrentView().unitsPerPixelX));
+        EXPECT_TRUE(std::isfinite(CurrentView().unitsPerPixelY));
         // One pixel is drawn 4095 PlotUnits wide: the factor follows that scale.
-        EXPECT_DOUBLE_EQ(unitsPerPixelX, size[0] == 1 ? 4095.0 : 4095.0 / (size[0] - 1));
-        EXPECT_DOUBLE_EQ(unitsPerPixelY, size[1] == 1 ? 4095.0 : 4095.0 / (size[1] - 1));
+        EXPECT_DOUBLE_EQ(CurrentView().unitsPerPixelX, size[0] == 1 ? 4095.0 : 4095.0 / (size[0] - 1));
+        EXPECT_DOUBLE_EQ(CurrentView().unitsPerPixelY, size[1] == 1 ? 4095.0 : 4095.0 / (size[1] - 1));
         TearDown();
     }
 }
@@ -162,7 +166,7 @@ TEST_F(WindowCore, MinimisingSetsRangeModeThreeAndNothingElse) {
     EXPECT_EQ(plotState.unitWindow.right, before.unitWindow.right);
     EXPECT_EQ(plotState.viewport.width, before.viewport.width);
     EXPECT_EQ(plotState.visibleCount, before.visibleCount);
-    EXPECT_EQ(clientWidth, 788);
+    EXPECT_EQ(CurrentView().clientWidth, 788);
     EXPECT_EQ(platformRecord.repaintRequests, repaints);
     EXPECT_EQ(glrec::CountCalls(glrec::Immediate(), "glNewList"), lists) << "no rebuild while minimised";
 
@@ -216,16 +220,16 @@ TEST_F(WindowCore, SetProjectionUsesTheRectangleAndViewportGiven) {
 
 TEST_F(WindowCore, PaintReplaysTheSceneAndDropsTheLastOverlayFromTheJournal) {
     HandleSize(false, 788, 547);
-    const int32_t sceneLength = sceneJournalLength;
+    const int32_t sceneLength = Journal().sceneJournalLength;
     ASSERT_GT(sceneLength, 0);
     for (int pending : {0, 1}) {
         SCOPED_TRACE(pending ? "corner pending" : "no corner");
         plotState.cornerPending = pending;
-        journalLength = sceneLength + 7;  // what earlier overlays left
+        RestoreJournalForTests(JournalState{sceneLength + 7, sceneLength, 0});  // what earlier overlays left
         glrec::Reset();
         ResetPlatformRecord();
         PaintWindow();
-        EXPECT_EQ(journalLength, sceneLength + pending) << "the journal returns to the scene's length";
+        EXPECT_EQ(Journal().journalLength, sceneLength + pending) << "the journal returns to the scene's length";
         const auto& calls = glrec::Immediate().calls;
         std::size_t clear = FindCall(calls, "glClear");
         std::size_t replay = FindCall(calls, "glCallList", clear);

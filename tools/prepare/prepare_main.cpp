@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "files/safe_write.h"
-#include "prepare/band_column.h"
+#include "data/band_column.h"
 
 namespace {
 
@@ -150,7 +150,7 @@ SeriesFile OneBand(const PrepareRequest& request, std::size_t number, const std:
     for (std::size_t i = 0; i < lines.size(); ++i) {
         bool found = false;
         bool header = i == 0 && IsHeaderLine(lines[i]);
-        bool inBand = !header && ExportBandColumn(lines[i], found) == band && found;
+        bool inBand = !header && FileLineBandColumn(lines[i], found) == band && found;
         if (!header && !inBand) continue;
         file.text.append(lines[i]);
         if (file.text.back() != '\n') file.text += '\n';
@@ -210,7 +210,7 @@ std::string BandSummary(const std::vector<std::string_view>& lines) {
     std::map<std::string, std::size_t> counts;
     for (std::string_view line : lines) {
         bool found = false;
-        std::string_view band = ExportBandColumn(line, found);
+        std::string_view band = FileLineBandColumn(line, found);
         if (found && IsObservationLine(line)) ++counts[std::string(band)];
     }
     std::string summary;

@@ -1,7 +1,7 @@
 // lumicurve-snapshot: writes the first scene the viewer shows as a PNG file, without a display.
 //
 // How it works: the command line after the options is the viewer's own. It goes through the
-// viewer's start-up (StartProgram), so the same files are loaded and the same title is composed;
+// viewer's start-up (StartViewer), so the same files are loaded and the same title is composed;
 // a title that is one of the start-up messages ends the program with that message. Otherwise an
 // offscreen Mesa context stands in for the window: the window core's create, first size and paint
 // handlers run on it exactly as they do for the viewer's window, and the colour buffer is saved.
@@ -15,13 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "draw/primitives.h"
 #include "files/png_writer.h"
 #include "snapshot/snapshot_picture.h"
 #include "snapshot/view_range.h"
-#include "startup/command_line.h"
-#include "window/platform.h"
-#include "window/window_core.h"
+#include "window/backend.h"
 
 namespace {
 
@@ -171,14 +168,13 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    StartProgram(request.commandLine.data());
-    if (IsStartupMessage(titleText)) {
-        std::fprintf(stderr, "%s: %s\n", ProgramName, titleText);
+    StartViewer(request.commandLine.data());
+    if (IsStartupMessage(WindowTitle())) {
+        std::fprintf(stderr, "%s: %s\n", ProgramName, WindowTitle());
         return 1;
     }
 
     std::vector<unsigned char> picture;
-    batchScene = true;
     if (!DrawSnapshot(request.view, picture, error)) {
         std::fprintf(stderr, "%s: no offscreen OpenGL context: %s\n", ProgramName, error.c_str());
         return 3;
@@ -192,6 +188,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: could not write %s: %s\n", ProgramName, request.output.c_str(), error.c_str());
         return 3;
     }
-    std::fprintf(report, "%s: wrote %s (%dx%d): %s\n", ProgramName, request.output.c_str(), width, height, titleText);
+    std::fprintf(report, "%s: wrote %s (%dx%d): %s\n", ProgramName, request.output.c_str(), width, height, WindowTitle());
     return 0;
 }

@@ -1,9 +1,9 @@
 #include "snapshot/snapshot_picture.h"
 
-#include "plot/plot_state.h"
+#include "base/plot_state.h"
 #include "snapshot/offscreen.h"
 #include "window/view.h"
-#include "window/window_core.h"
+#include "window/backend.h"
 
 namespace {
 

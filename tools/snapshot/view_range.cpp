@@ -2,21 +2,17 @@
 
 #include <cmath>
 
-#include "data/observation_loader.h"
+#include "data/julian_date.h"
+#include "data/number_scan.h"
 
 namespace {
-
-// The loader's time shift: a stored time counts days from 31/12/1899 0 h UT, Julian Day 2415019.5.
-constexpr double StoredTimeShift = -15019.5;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Digits with at most one point among or after them, and at least one digit.
 bool IsUnsignedDecimal(const std::string& text) {
     bool digit = false;
     bool point = false;
     for (char c : text) {
-        if (IsDigit(c)) {
+        if (IsDecimalDigit(c)) {
             digit = true;
         } else if (c == '.' && !point) {
             point = true;
@@ -42,12 +38,12 @@ bool Scan(const std::string& text, double& value) {
 // The loader reads the time field from its third character and adds the shift; the first two
 // characters, "24" for every date since 1858, count 100000 days each from there.
 bool ParseStoredTime(const std::string& text, double& time) {
-    if (text.size() < 3 || !IsDigit(text[0]) || !IsDigit(text[1]) || !IsDigit(text[2])) return false;
+    if (text.size() < 3 || !IsDecimalDigit(text[0]) || !IsDecimalDigit(text[1]) || !IsDecimalDigit(text[2])) return false;
     std::string rest = text.substr(2);
     if (!IsUnsignedDecimal(rest) || !Scan(rest, time)) return false;
     int leading = (text[0] - '0') * 10 + (text[1] - '0');
     time += (leading - 24) * 100000.0;
-    time += StoredTimeShift;
+    time = StoredTimeOfReducedJulianDate(time);
     return true;
 }
 

@@ -8,13 +8,7 @@
 // handlers of window_core, input messages to those of input_messages.h.
 #include <windows.h>
 
-#include "draw/primitives.h"
-#include "interaction/input_messages.h"
-#include "interaction/interaction_events.h"
-#include "plot/plot_state.h"
-#include "startup/command_line.h"
-#include "window/platform.h"
-#include "window/window_core.h"
+#include "window/backend.h"
 
 namespace {
 
@@ -119,7 +113,7 @@ void RegisterWindowClass(HINSTANCE instance) {
     windowClass.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    windowClass.lpszClassName = titleText;
+    windowClass.lpszClassName = WindowTitle();
     RegisterClassA(&windowClass);
 }
 
@@ -136,11 +130,10 @@ void PresentFrame() { SwapBuffers(deviceContext); }
 void ShowTitle(const char* text) { SetWindowTextA(windowHandle, text); }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand) {
-    batchScene = true;
-    StartProgram(commandLine);
+    StartViewer(commandLine);
     if (!previousInstance) RegisterWindowClass(instance);
-    HWND window = CreateWindowExA(0, titleText, titleText, WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, plotState.windowWidth, plotState.windowHeight,
+    HWND window = CreateWindowExA(0, WindowTitle(), WindowTitle(), WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, InitialWindowWidth(), InitialWindowHeight(),
                                   nullptr, nullptr, instance, nullptr);
     ShowWindow(window, showCommand);
     UpdateWindow(window);

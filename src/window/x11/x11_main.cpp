@@ -29,13 +29,7 @@
 #include <cstring>
 #include <string>
 
-#include "draw/primitives.h"
-#include "interaction/input_messages.h"
-#include "interaction/interaction_events.h"
-#include "plot/plot_state.h"
-#include "startup/command_line.h"
-#include "window/platform.h"
-#include "window/window_core.h"
+#include "window/backend.h"
 
 namespace {
 
@@ -63,21 +57,20 @@ bool timerRunning = false;
 std::chrono::milliseconds timerPeriod{0};
 Clock::time_point nextTick;
 
-// Windows' virtual-key code of a key symbol: the four keys the program reads, letters and digits
-// by their upper-case character, everything else unmapped.
+// Windows' virtual-key codes of the key symbols the program reads by key rather than by character.
+struct KeyCode {
+    KeySym symbol;
+    int virtualKey;
+};
+constexpr KeyCode NamedKeys[] = {
+    {XK_Shift_L, KeyShift}, {XK_Shift_R, KeyShift}, {XK_Caps_Lock, KeyCapsLock}, {XK_F1, KeyF1}, {XK_F5, KeyF5},
+};
+
+// Letters and digits are their upper-case character, as Windows numbers them; every other key is
+// unmapped.
 int VirtualKey(KeySym symbol) {
-    switch (symbol) {
-    case XK_Shift_L:
-    case XK_Shift_R:
-        return KeyShift;
-    case XK_Caps_Lock:
-        return KeyCapsLock;
-    case XK_F1:
-        return KeyF1;
-    case XK_F5:
-        return KeyF5;
-    default:
-        break;
+    for (const KeyCode& key : NamedKeys) {
+        if (key.symbol == symbol) return key.virtualKey;
     }
     if (symbol >= XK_a && symbol <= XK_z) return static_cast<int>(symbol - XK_a + 'A');
     if ((symbol >= XK_A && symbol <= XK_Z) || (symbol >= XK_0 && symbol <= XK_9)) return static_cast<int>(symbol);
@@ -125,11 +118,11 @@ void OnButton(XEvent& event) {
         HandleMiddleButton(pressed, static_cast<unsigned>(button.x), static_cast<unsigned>(button.y));
         return;
     }
-    int32_t state = 0;
-    if (button.button == Button1) state = pressed ? ButtonLeftDown : ButtonLeftUp;
-    if (button.button == Button3) state = pressed ? ButtonRightDown : ButtonRightUp;
-    if (state == 0) return;  // the wheel is not handled
-    HandleButton(state, static_cast<unsigned>(button.x), static_cast<unsigned>(button.y));
+    int32_t transition = 0;
+    if (button.button == Button1) transition = pressed ? ButtonLeftDown : ButtonLeftUp;
+    if (button.button == Button3) transition = pressed ? ButtonRightDown : ButtonRightUp;
+    if (transition == 0) return;  // the wheel is not handled
+    HandleButton(transition, static_cast<unsigned>(button.x), static_cast<unsigned>(button.y));
 }
 
 void OnMotion(XEvent& event) {
@@ -320,21 +313,20 @@ void ShowTitle(const char* text) { SetTitle(text); }
 
 int main(int argc, char** argv) {
     std::string commandLine = JoinArguments(argc, argv);
-    batchScene = true;
-    StartProgram(commandLine.data());
+    StartViewer(commandLine.data());
     display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         std::fprintf(stderr, "lumicurve: cannot open the X display\n");
         return 1;
     }
-    windowPixelsWide = plotState.windowWidth;
-    windowPixelsHigh = plotState.windowHeight;
+    windowPixelsWide = InitialWindowWidth();
+    windowPixelsHigh = InitialWindowHeight();
     if (!CreateWindowAndContext(windowPixelsWide, windowPixelsHigh)) {
         std::fprintf(stderr, "lumicurve: no double-buffered RGBA visual with a depth buffer\n");
         return 1;
     }
-    SetTitle(titleText);
-    SetIdentity(titleText);
+    SetTitle(WindowTitle());
+    SetIdentity(WindowTitle());
     Bool detectable = False;
     XkbSetDetectableAutoRepeat(display, True, &detectable);
     HandleCreate();

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "data/pool_index.h"
+#include "base/pool_index.h"
 
 struct UnitRect {
     double left, right, bottom, top;

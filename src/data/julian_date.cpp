@@ -1,0 +1,19 @@
+#include "data/julian_date.h"
+
+#include "data/calendar.h"
+
+const char ReferenceDate[] = "21/08/2013";
+
+namespace {
+
+// The Julian Date of ReferenceDate at 0 h UT, less JulianDayOffset.
+constexpr double ReferenceReducedJulianDate = 56525.5;
+
+}  // namespace
+
+double StoredTimeShift() { return ParseDate(ReferenceDate) - ReferenceReducedJulianDate; }
+
+double StoredTimeOfReducedJulianDate(double reduced) { return reduced + StoredTimeShift(); }
+
+// The Julian Date of day 0, JulianDayOffset less the shift, is exact: one rounding, of the sum.
+double JulianDateOfStoredTime(double storedTime) { return storedTime + (JulianDayOffset - StoredTimeShift()); }

@@ -1,0 +1,57 @@
+#include "plot/overlay.h"
+
+#include "data/array_pool.h"
+#include "draw/primitives.h"
+#include "plot/plot_mapping.h"
+
+namespace {
+
+constexpr int32_t CornerColour = 6;
+constexpr int32_t MarkColour = 1;
+constexpr double MarkHalfSidePixels = 6.0;
+
+struct Overlay {
+    ObservationHit marked{0, 0};
+};
+
+Overlay overlay;
+
+// A white square, the same size in pixels at every zoom, around the observation as the scene draws
+// it now.
+void DrawMark(PlotState& state, const ObservationHit& mark) {
+    const Vertex centre =
+        MapObservation(state, PoolDouble(state.timeBase)[mark.index], PoolDouble(state.magnitudeBase)[mark.index]);
+    const auto halfWidth = static_cast<float>(MarkHalfSidePixels * (state.projection.right - state.projection.left) /
+                                              state.viewport.width);
+    const auto halfHeight = static_cast<float>(MarkHalfSidePixels * (state.projection.top - state.projection.bottom) /
+                                               state.viewport.height);
+    const Vertex square[5] = {{centre.x - halfWidth, centre.y - halfHeight},
+                              {centre.x + halfWidth, centre.y - halfHeight},
+                              {centre.x + halfWidth, centre.y + halfHeight},
+                              {centre.x - halfWidth, centre.y + halfHeight},
+                              {centre.x - halfWidth, centre.y - halfHeight}};
+    DrawStyle markStyle = state.drawStyle;
+    markStyle.colour = MarkColour;
+    markStyle.stipple = 1;
+    markStyle.useGridColour = 0;
+    markStyle.lineWidth = 2;
+    DrawPolyline(square, 5, markStyle);
+}
+
+}  // namespace
+
+void MarkObservation(const ObservationHit& hit) { overlay.marked = hit; }
+
+ObservationHit MarkedObservation() { return overlay.marked; }
+
+void DrawOverlay(PlotState& state) {
+    // The mark comes before the cross, whose journal code ClearCorner drops as the last one.
+    if (overlay.marked.series != 0) DrawMark(state, overlay.marked);
+    state.drawStyle.colour = CornerColour;
+    if (state.cornerPending == 0) return;
+    const Vertex anchor =
+        VertexAt(DataToPlotUnits(state, 0, state.cornerMarkX), DataToPlotUnits(state, 1, state.cornerMarkY));
+    DrawCrosses(&anchor, 1, state.drawStyle);
+}
+
+void ResetOverlayForTests() { overlay = Overlay{}; }

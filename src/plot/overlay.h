@@ -1,0 +1,28 @@
+// The overlay, drawn over the scene at every paint and after every rebuild, outside the scene list:
+// the middle button's mark around the observation read off, and the cross of a pending zoom corner.
+#pragma once
+
+#include <cstdint>
+
+#include "base/plot_state.h"
+
+// An observation by its series (1, 2, ...) and its index in the observation columns; series 0 is
+// no observation.
+struct ObservationHit {
+    int32_t series;
+    int32_t index;
+};
+
+inline bool operator==(const ObservationHit& a, const ObservationHit& b) {
+    return a.series == b.series && (a.series == 0 || a.index == b.index);
+}
+
+// The observation the readout marks; series 0 for none. The index must be one of the columns as
+// they are loaded now.
+void MarkObservation(const ObservationHit& hit);
+ObservationHit MarkedObservation();
+
+void DrawOverlay(PlotState& state);
+
+// No observation marked, as at start-up. Tests only.
+void ResetOverlayForTests();

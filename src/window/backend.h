@@ -1,0 +1,45 @@
+// Everything a backend (the Win32 window procedure, the X11 event loop) sees of the core: the
+// platform operations it implements, the handlers it turns its own events into, the key and button
+// codes those speak, and the start-up sequence that every program runs in this order:
+//
+//   1. StartViewer, before any window exists: the command line parsed, the star's files read, the
+//      scene set to be drawn in batches. WindowTitle() then holds the title, and the window is
+//      created at InitialWindowWidth() x InitialWindowHeight().
+//   2. The window and its rendering context created and made current; then HandleCreate.
+//   3. HandleSize with the first client size, which builds the first scene; then a paint.
+//
+// Input follows the Windows semantics the program is defined by: virtual-key codes, the low byte
+// of a typed character, pointer positions in client pixels with rows counted from the top, pointer
+// events only over the client area, one paint after the pending input, timer ticks between other
+// events, one thread.
+#pragma once
+
+#include <cstdint>
+
+#include "base/input_codes.h"
+#include "window/platform.h"
+
+void StartViewer(char* commandLine);
+const char* WindowTitle();
+int InitialWindowWidth();
+int InitialWindowHeight();
+
+// The lifecycle: WM_CREATE (after the rendering context was made current), WM_SIZE (`minimised`
+// for size type 1, else a size change to the client size in pixels), WM_PAINT (between the
+// platform's begin and end of painting).
+void HandleCreate();
+void HandleSize(bool minimised, int width, int height);
+void PaintWindow();
+
+// The input: F1 ends the process at once with status 0, F5 reads the star again; a typed P saves
+// the view as a picture.
+void HandleKeyDown(int virtualKey);
+void HandleKeyUp(int virtualKey);
+void HandleTypedChar(unsigned characterCode);
+void HandleTimerTick();
+void HandlePointerMove(unsigned pixelX, unsigned pixelY);
+// `transition` is ButtonLeftDown, ButtonLeftUp, ButtonRightDown or ButtonRightUp.
+void HandleButton(int32_t transition, unsigned pixelX, unsigned pixelY);
+// The middle button, which shows the observation under the pointer while held: call it at its
+// press (held) and release, and at every move, after HandlePointerMove, with whether it is held.
+void HandleMiddleButton(bool held, unsigned pixelX, unsigned pixelY);
