@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "base/plot_state.h"
 #include "data/array_pool.h"
 #include "data/line_channel.h"
 #include "data/observation_loader.h"
-#include "base/plot_state.h"
 #include "support/generated_star.h"
 #include "support/program_reset.h"
 

@@ -17,12 +17,12 @@
 #include "draw/primitives.h"
 #include "draw/scene.h"
 #include "snapshot/offscreen.h"
+#include "startup/startup.h"
 #include "support/child_process.h"
 #include "support/generated_star.h"
-#include "startup/startup.h"
+#include "window/backend.h"
 #include "window/platform.h"
 #include "window/window_core.h"
-#include "window/backend.h"
 
 namespace fs = std::filesystem;
 

@@ -3,10 +3,10 @@
 // Reports microseconds per primitive. Built twice: against the recording GL, and against Mesa.
 #include "draw/font_palette.h"
 #include "draw/gl.h"
+#include "draw/journal.h"
+#include "draw/literal_painter.h"
 #include "draw/primitives.h"
 #include "draw/scene.h"
-#include "draw/literal_painter.h"
-#include "draw/journal.h"
 
 #include <benchmark/benchmark.h>
 

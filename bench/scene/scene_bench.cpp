@@ -21,20 +21,20 @@
 #include <string>
 #include <vector>
 
+#include "base/plot_state.h"
 #include "data/array_pool.h"
 #include "data/observation_loader.h"
 #include "draw/font_palette.h"
 #include "draw/gl.h"
+#include "draw/journal.h"
 #include "draw/primitives.h"
 #include "draw/scene.h"
-#include "draw/journal.h"
-#include "base/plot_state.h"
 #include "plot/scene_rebuild.h"
 #include "support/platform_double.h"
 #include "support/program_reset.h"
+#include "window/backend.h"
 #include "window/view.h"
 #include "window/window_core.h"
-#include "window/backend.h"
 
 #if defined(LUMICURVE_BENCH_MESA)
 #include "pixels/offscreen.h"

@@ -11,16 +11,16 @@
 #include <vector>
 
 #include "data/array_pool.h"
+#include "draw/journal.h"
 #include "draw/primitives.h"
 #include "draw/scene.h"
-#include "draw/journal.h"
 #include "files/png_writer.h"
 #include "snapshot/offscreen.h"
 #include "snapshot/snapshot_picture.h"
+#include "startup/startup.h"
 #include "support/generated_star.h"
 #include "support/program_reset.h"
 #include "support/scene_floor.h"
-#include "startup/startup.h"
 #include "window/view.h"
 #include "window/window_core.h"
 

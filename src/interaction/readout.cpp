@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/checked_truncation.h"
 #include "data/array_pool.h"
 #include "data/calendar.h"
 #include "data/julian_date.h"
-#include "base/checked_truncation.h"
 #include "plot/plot_composition.h"
 #include "plot/plot_mapping.h"
 #include "window/platform.h"

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <limits>
 
+#include "base/checked_truncation.h"
 #include "data/calendar.h"
 #include "draw/primitives.h"
-#include "base/checked_truncation.h"
 #include "plot/plot_mapping.h"
 
 namespace {

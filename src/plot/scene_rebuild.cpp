@@ -7,8 +7,8 @@
 #include "draw/batched_painter.h"
 #include "draw/scene.h"
 #include "plot/axis_steps.h"
-#include "plot/plot_composition.h"
 #include "plot/overlay.h"
+#include "plot/plot_composition.h"
 
 namespace {
 

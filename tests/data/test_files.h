@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/plot_state.h"
 #include "data/array_pool.h"
 #include "data/observation_loader.h"
-#include "base/plot_state.h"
 #include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "draw/font_palette.h"
+#include "draw/journal.h"
+#include "draw/literal_painter.h"
 #include "draw/primitives.h"
 #include "draw/scene.h"
-#include "draw/literal_painter.h"
-#include "draw/journal.h"
 #include "support/gl_recorder.h"
 #include "support/program_reset.h"
 

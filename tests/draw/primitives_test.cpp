@@ -1,9 +1,9 @@
 // The drawing primitives against the recording GL: the state each sets and leaves behind, their
 // geometry, the journal, and the calls the scene list leaves out.
+#include "draw/journal.h"
+#include "draw/literal_painter.h"
 #include "draw/primitives.h"
 #include "draw/scene.h"
-#include "draw/literal_painter.h"
-#include "draw/journal.h"
 
 #include "draw/font_palette.h"
 #include "support/gl_recorder.h"

@@ -12,13 +12,13 @@
 #include "plot/plot_composition.h"
 #include "plot/plot_mapping.h"
 #include "startup/command_line.h"
+#include "startup/startup.h"
 #include "support/gl_recorder.h"
 #include "support/platform_double.h"
 #include "support/program_reset.h"
-#include "startup/startup.h"
+#include "window/backend.h"
 #include "window/view.h"
 #include "window/window_core.h"
-#include "window/backend.h"
 
 namespace e2e {
 

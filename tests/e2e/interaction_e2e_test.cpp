@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "base/plot_state.h"
 #include "data/array_pool.h"
 #include "draw/font_palette.h"
 #include "expected_plot.h"
 #include "harness.h"
 #include "interaction/input_messages.h"
-#include "window/backend.h"
 #include "interaction/interaction_events.h"
 #include "plot/plot_composition.h"
 #include "plot/plot_mapping.h"
-#include "base/plot_state.h"
+#include "window/backend.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "base/plot_state.h"
 #include "data/array_pool.h"
 #include "draw/font_palette.h"
 #include "expected_plot.h"
 #include "harness.h"
 #include "interaction/readout.h"
-#include "base/plot_state.h"
 
 namespace {
 

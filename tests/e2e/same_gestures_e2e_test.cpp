@@ -15,15 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "base/plot_state.h"
 #include "draw/primitives.h"
 #include "expected_plot.h"
 #include "harness.h"
 #include "interaction/input_messages.h"
 #include "interaction/interaction_events.h"
-#include "base/plot_state.h"
 #include "support/scene_digest.h"
-#include "window/window_core.h"
 #include "window/backend.h"
+#include "window/window_core.h"
 
 namespace {
 

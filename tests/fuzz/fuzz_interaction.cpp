@@ -10,8 +10,8 @@
 // first size); before each input everything that start-up left is put back: the plot state, the
 // observation columns of the pool, the primitive journal, the window module's sizes and pointer
 // factors, the button and gesture state, the platform record and the checking GL's lists. The
-// batched scene lives in the draw module, which keeps no copy of it: it is built again from the
-// restored state, as any rebuild builds it.
+// batched scene is recorded in the draw module, which keeps no copy of it: it is built again from
+// the restored state, as any rebuild builds it.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "data/observation_loader.h"
+#include "draw/journal.h"
 #include "draw/primitives.h"
 #include "draw/scene.h"
-#include "draw/journal.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/gl_checker.h"
 #include "interaction/input_messages.h"
@@ -30,9 +30,9 @@
 #include "plot/scene_rebuild.h"
 #include "support/platform_double.h"
 #include "support/program_reset.h"
+#include "window/backend.h"
 #include "window/view.h"
 #include "window/window_core.h"
-#include "window/backend.h"
 
 namespace {
 
@@ -46,12 +46,10 @@ struct StartedStar {
     PlotState state;
     std::vector<double> times, magnitudes;  // every series, as loaded
     int32_t vertexCapacity;                 // the vertex scratch the load asked for
-    int32_t Journal().journalLength, Journal().sceneJournalLength;
-    int CurrentView().firstSize;
-    int32_t referenceWidth, referenceHeight, CurrentView().clientWidth, CurrentView().clientHeight;
-    double CurrentView().unitsPerPixelX, CurrentView().unitsPerPixelY;
+    JournalState journal;
+    WindowView view;
     int32_t buttonState;
-    GesturePoint gesturePoints[2];
+    Gesture gesture;
     glcheck::Context gl;
 };
 
@@ -87,10 +85,11 @@ StartedStar Start(bool emptyFirstSeries) {
                        std::vector<double>(times, times + stored),
                        std::vector<double>(magnitudes, magnitudes + stored),
                        static_cast<int32_t>(PoolCapacity(VertexScratch)),
-                       Journal().journalLength, Journal().sceneJournalLength, CurrentView().firstSize,
-                       referenceWidth, referenceHeight, CurrentView().clientWidth, CurrentView().clientHeight,
-                       CurrentView().unitsPerPixelX, CurrentView().unitsPerPixelY, buttonState,
-                       {gesturePoints[0], gesturePoints[1]}, glcheck::Current()};
+                       Journal(),
+                       CurrentView(),
+                       CurrentButtonState(),
+                       CurrentGesture(),
+                       glcheck::Current()};
 }
 
 // The other start-up (which begins from an empty pool) and later inputs may have moved the pool's
@@ -102,21 +101,12 @@ void Restore(const StartedStar& s) {
     plotState.timeBase =
         RequestArray(static_cast<int32_t>(s.times.size()), ObservationColumns, plotState.magnitudeBase);
     plotState.vertexBase = RequestArray(s.vertexCapacity, VertexScratch, unusedColumn);
-    journalBase = RequestArray(0, PrimitiveJournal, unusedColumn);
     std::memcpy(PoolDouble(plotState.timeBase), s.times.data(), s.times.size() * sizeof(double));
     std::memcpy(PoolDouble(plotState.magnitudeBase), s.magnitudes.data(), s.magnitudes.size() * sizeof(double));
-    journalLength = s.journalLength;
-    sceneJournalLength = s.sceneJournalLength;
-    firstSize = s.firstSize;
-    referenceWidth = s.referenceWidth;
-    referenceHeight = s.referenceHeight;
-    clientWidth = s.clientWidth;
-    clientHeight = s.clientHeight;
-    unitsPerPixelX = s.unitsPerPixelX;
-    unitsPerPixelY = s.unitsPerPixelY;
-    buttonState = s.buttonState;
-    gesturePoints[0] = s.gesturePoints[0];
-    gesturePoints[1] = s.gesturePoints[1];
+    RestoreJournalForTests(s.journal);
+    RestoreViewForTests(s.view);
+    RestoreButtonStateForTests(s.buttonState);
+    RestoreGestureForTests(s.gesture);
     HandleMiddleButton(false, 0, 0);  // the readout of the input before
     ResetPlatformRecord();
     glcheck::Current() = s.gl;

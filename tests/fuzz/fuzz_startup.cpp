@@ -7,8 +7,8 @@
 
 #include "fuzz/fuzz_support.h"
 #include "startup/command_line.h"
-#include "support/program_reset.h"
 #include "startup/startup.h"
+#include "support/program_reset.h"
 #include "window/window_core.h"
 
 namespace {

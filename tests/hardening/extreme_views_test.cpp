@@ -14,17 +14,17 @@
 #include <vector>
 
 #include "draw/font_palette.h"
-#include "draw/primitives.h"
-#include "draw/literal_painter.h"
 #include "draw/journal.h"
+#include "draw/literal_painter.h"
+#include "draw/primitives.h"
 #include "interaction/input_messages.h"
 #include "interaction/interaction_events.h"
 #include "interaction/star_fixture.h"
 #include "support/gl_recorder.h"
 #include "support/platform_double.h"
+#include "window/backend.h"
 #include "window/view.h"
 #include "window/window_core.h"
-#include "window/backend.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "interaction/interaction_events.h"
 #include "star_fixture.h"
 #include "support/platform_double.h"
-#include "window/window_core.h"
 #include "window/backend.h"
+#include "window/window_core.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "draw/primitives.h"
 #include "draw/journal.h"
+#include "draw/primitives.h"
 #include "interaction/interaction_events.h"
 #include "plot/plot_mapping.h"
 #include "star_fixture.h"
 #include "support/gl_recorder.h"
 #include "support/platform_double.h"
-#include "window/window_core.h"
 #include "window/backend.h"
+#include "window/window_core.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "draw/gl.h"
-#include "draw/primitives.h"
 #include "draw/journal.h"
+#include "draw/primitives.h"
 #include "interaction/star_fixture.h"
 #include "support/plot_rules.h"
 

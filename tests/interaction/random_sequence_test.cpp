@@ -13,9 +13,9 @@
 #include "interaction/interaction_events.h"
 #include "star_fixture.h"
 #include "support/platform_double.h"
+#include "window/backend.h"
 #include "window/view.h"
 #include "window/window_core.h"
-#include "window/backend.h"
 
 namespace {
 

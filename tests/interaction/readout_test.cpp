@@ -13,8 +13,8 @@
 
 #include "data/array_pool.h"
 #include "draw/font_palette.h"
-#include "draw/primitives.h"
 #include "draw/literal_painter.h"
+#include "draw/primitives.h"
 #include "interaction/input_messages.h"
 #include "interaction/interaction_events.h"
 #include "interaction/readout.h"
@@ -22,8 +22,8 @@
 #include "startup/command_line.h"
 #include "support/gl_recorder.h"
 #include "support/platform_double.h"
-#include "window/window_core.h"
 #include "window/backend.h"
+#include "window/window_core.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "interaction/interaction_events.h"
 #include "star_fixture.h"
 #include "support/scene_digest.h"
-#include "window/window_core.h"
 #include "window/backend.h"
+#include "window/window_core.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 #include "interaction/interaction_events.h"
 #include "plot/plot_mapping.h"
 #include "startup/command_line.h"
+#include "startup/startup.h"
 #include "support/gl_recorder.h"
 #include "support/platform_double.h"
 #include "support/plot_rules.h"
-#include "startup/startup.h"
+#include "window/backend.h"
 #include "window/status_title.h"
 #include "window/view.h"
 #include "window/window_core.h"
-#include "window/backend.h"
 
 namespace {
 

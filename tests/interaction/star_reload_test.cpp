@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "data/array_pool.h"
-#include "draw/primitives.h"
 #include "draw/literal_painter.h"
+#include "draw/primitives.h"
 #include "interaction/input_messages.h"
-#include "window/backend.h"
 #include "star_fixture.h"
 #include "startup/command_line.h"
 #include "support/gl_recorder.h"
 #include "support/platform_double.h"
+#include "window/backend.h"
 #include "window/view.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "star_fixture.h"
 #include "startup/command_line.h"
 #include "support/platform_double.h"
+#include "window/backend.h"
 #include "window/status_title.h"
 #include "window/window_core.h"
-#include "window/backend.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <cmath>
 #include <vector>
 
-#include "draw/primitives.h"
 #include "draw/journal.h"
+#include "draw/primitives.h"
 #include "interaction/view_commands.h"
 #include "star_fixture.h"
 #include "support/gl_recorder.h"
 #include "support/platform_double.h"
-#include "window/window_core.h"
 #include "window/backend.h"
+#include "window/window_core.h"
 
 namespace {
 

@@ -21,20 +21,20 @@
 #include <vector>
 
 #include "data/array_pool.h"
+#include "draw/journal.h"
 #include "draw/primitives.h"
 #include "draw/scene.h"
-#include "draw/journal.h"
 #include "interaction/input_messages.h"
 #include "interaction/interaction_events.h"
 #include "pixels/offscreen.h"
 #include "plot/plot_mapping.h"
+#include "startup/startup.h"
 #include "support/platform_double.h"
 #include "support/program_reset.h"
-#include "startup/startup.h"
+#include "window/backend.h"
 #include "window/status_title.h"
 #include "window/view.h"
 #include "window/window_core.h"
-#include "window/backend.h"
 
 namespace {
 

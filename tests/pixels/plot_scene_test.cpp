@@ -15,9 +15,9 @@
 #include "plot/real_star_support.h"
 #include "plot/scene_rebuild.h"
 #include "support/program_reset.h"
+#include "window/backend.h"
 #include "window/view.h"
 #include "window/window_core.h"
-#include "window/backend.h"
 
 namespace {
 

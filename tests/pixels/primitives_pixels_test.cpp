@@ -1,9 +1,9 @@
 // The primitives and the font drawn by real Mesa offscreen and read back, at PlotUnits whose pixels
 // are known: the program's projection spans 0 to 4095 PlotUnits over the window.
 #include "draw/font_palette.h"
+#include "draw/literal_painter.h"
 #include "draw/primitives.h"
 #include "draw/scene.h"
-#include "draw/literal_painter.h"
 #include "pixels/offscreen.h"
 #include "support/program_reset.h"
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "draw/scene.h"
 #include "data/test_files.h"
+#include "draw/scene.h"
 #include "plot/plot_composition.h"
 #include "plot/scene_rebuild.h"
 #include "scene_support.h"

@@ -11,8 +11,8 @@
 #include "plot/plot_mapping.h"
 #include "plot/scene_rebuild.h"
 #include "scene_support.h"
-#include "window/window_core.h"
 #include "window/backend.h"
+#include "window/window_core.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "data/observation_loader.h"
 #include "base/plot_state.h"
+#include "data/observation_loader.h"
 #include "window/view.h"
 
 namespace realstar {

@@ -8,10 +8,10 @@
 #include <cstdio>
 
 #include "plot/scene_rebuild.h"
-#include "window/view.h"
 #include "scene_support.h"
 #include "startup/command_line.h"
 #include "window/status_title.h"
+#include "window/view.h"
 
 namespace {
 

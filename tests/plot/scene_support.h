@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/plot_state.h"
 #include "data/array_pool.h"
 #include "draw/font_palette.h"
-#include "base/plot_state.h"
 #include "draw/journal.h"
 #include "draw/literal_painter.h"
 #include "draw/primitives.h"

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "draw/primitives.h"
-#include "draw/journal.h"
 #include "base/plot_state.h"
+#include "draw/journal.h"
+#include "draw/primitives.h"
 
 namespace {
 

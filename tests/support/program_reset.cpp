@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/plot_state.h"
 #include "data/array_pool.h"
 #include "data/line_channel.h"
 #include "draw/batched_painter.h"
@@ -17,7 +18,6 @@
 #include "interaction/readout.h"
 #include "plot/overlay.h"
 #include "plot/scene_rebuild.h"
-#include "base/plot_state.h"
 #include "startup/command_line.h"
 #include "startup/startup.h"
 #include "support/platform_double.h"

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "draw/primitives.h"
 #include "draw/literal_painter.h"
+#include "draw/primitives.h"
 #include "support/gl_recorder.h"
 
 namespace {

@@ -18,10 +18,10 @@
 #include "files/png_writer.h"
 #include "snapshot/snapshot_picture.h"
 #include "snapshot/view_range.h"
+#include "startup/startup.h"
 #include "support/generated_star.h"
 #include "support/program_reset.h"
 #include "support/scratch_folder.h"
-#include "startup/startup.h"
 #include "window/window_core.h"
 
 namespace {

@@ -11,18 +11,18 @@
 #include <string>
 
 #include "data/array_pool.h"
-#include "draw/primitives.h"
-#include "draw/literal_painter.h"
 #include "draw/journal.h"
+#include "draw/literal_painter.h"
+#include "draw/primitives.h"
 #include "startup/command_line.h"
+#include "startup/startup.h"
 #include "support/gl_recorder.h"
 #include "support/platform_double.h"
 #include "support/program_reset.h"
 #include "support/scratch_folder.h"
-#include "startup/startup.h"
+#include "window/backend.h"
 #include "window/view.h"
 #include "window/window_core.h"
-#include "window/backend.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "files/safe_write.h"
 #include "data/band_column.h"
+#include "files/safe_write.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "base/plot_state.h"
 #include "snapshot/offscreen.h"
-#include "window/view.h"
 #include "window/backend.h"
+#include "window/view.h"
 
 namespace {
 
