@@ -36,6 +36,7 @@
 #include "startup/command_line.h"
 #include "window/platform.h"
 #include "window/window_core.h"
+#include "window/x11/window_icon.h"
 
 namespace {
 
@@ -335,6 +336,7 @@ int main(int argc, char** argv) {
     }
     SetTitle(titleText);
     SetIdentity(titleText);
+    SetWindowIcon(display, window);
     Bool detectable = False;
     XkbSetDetectableAutoRepeat(display, True, &detectable);
     HandleCreate();
