@@ -128,7 +128,7 @@ Sample stars are in /usr/share/lumicurve/examples.")
                  ${CMAKE_BINARY_DIR}/packaging/${LUMICURVE_APP_ID}.metainfo.xml @ONLY)
   install(FILES ${CMAKE_BINARY_DIR}/packaging/${LUMICURVE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${CMAKE_BINARY_DIR}/packaging/${LUMICURVE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-  file(GLOB icon_pictures ${LUMICURVE_PACKAGING}/icon/lumicurve-*.png)
+  file(GLOB icon_pictures CONFIGURE_DEPENDS ${LUMICURVE_PACKAGING}/icon/lumicurve-*.png)
   foreach(picture IN LISTS icon_pictures)
     string(REGEX REPLACE ".*-([0-9]+)[.]png$" "\\1" size "${picture}")
     install(FILES ${picture} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
