@@ -76,6 +76,12 @@ else()
     list(APPEND compressed ${CMAKE_BINARY_DIR}/packaging/man/${page}.1.gz)
     install(FILES ${CMAKE_BINARY_DIR}/packaging/man/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   endforeach()
+  # The release's time, said once: the Debian changelog and the AppStream metadata date it.
+  set(environment_epoch "$ENV{SOURCE_DATE_EPOCH}")
+  set(ENV{SOURCE_DATE_EPOCH} 1797933600)  # Tuesday 22 December 2026, 10:00 UTC
+  string(TIMESTAMP LUMICURVE_RELEASE_DATE "%Y-%m-%d" UTC)
+  string(TIMESTAMP LUMICURVE_RELEASE_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+  set(ENV{SOURCE_DATE_EPOCH} "${environment_epoch}")
   configure_file(${LUMICURVE_PACKAGING}/debian/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
   lumicurve_gzip(${CMAKE_BINARY_DIR}/packaging/changelog ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
   list(APPEND compressed ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
@@ -106,6 +112,30 @@ window with date labels, pan, click-zoom, keyboard zoom and an animated sweep.
 lumicurve-snapshot writes the viewer's first picture as a PNG file without a
 display, and lumicurve-prepare splits an export into one file per band.
 Sample stars are in /usr/share/lumicurve/examples.")
+
+  # The desktop: the menu entry, the icon in the hicolor theme (the PNG sizes that
+  # packaging/draw-icon.sh draws, and the drawing itself as the scalable one) and the AppStream
+  # metadata, all named by the one application identifier. The entry starts the viewer in the
+  # examples folder, so that a start from the menu with no file shows the default star.
+  set(LUMICURVE_APP_ID org.example.lumicurve)
+  string(SUBSTRING "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}" 0 1 first)
+  string(SUBSTRING "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}" 1 -1 rest)
+  string(TOUPPER "${first}" first)
+  set(LUMICURVE_SUMMARY "${first}${rest}")
+  configure_file(${LUMICURVE_PACKAGING}/desktop/lumicurve.desktop.in
+                 ${CMAKE_BINARY_DIR}/packaging/${LUMICURVE_APP_ID}.desktop @ONLY)
+  configure_file(${LUMICURVE_PACKAGING}/desktop/lumicurve.metainfo.xml.in
+                 ${CMAKE_BINARY_DIR}/packaging/${LUMICURVE_APP_ID}.metainfo.xml @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/${LUMICURVE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/${LUMICURVE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  file(GLOB icon_pictures CONFIGURE_DEPENDS ${LUMICURVE_PACKAGING}/icon/lumicurve-*.png)
+  foreach(picture IN LISTS icon_pictures)
+    string(REGEX REPLACE ".*-([0-9]+)[.]png$" "\\1" size "${picture}")
+    install(FILES ${picture} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME ${LUMICURVE_APP_ID}.png)
+  endforeach()
+  install(FILES ${LUMICURVE_PACKAGING}/icon/lumicurve.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+          RENAME ${LUMICURVE_APP_ID}.svg)
   # Directories as a package owns them: rwxr-xr-x whatever the umask of the build.
   set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
       OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

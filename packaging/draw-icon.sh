@@ -1,42 +1,72 @@
 #!/usr/bin/env bash
-# Draws the programs' icon (src/window/win32/lumicurve.ico) with ImageMagick: a light curve in the
-# plot's colours, a Mira-like rise and fall with a diamond on each observation, on the dark plot
-# background with two grid lines. Run it again after changing the drawing; the icon is committed.
+# Draws the programs' icon from its one drawing, packaging/icon/lumicurve.svg, with rsvg-convert
+# (librsvg, which also renders the scalable icon on the desktops) and ImageMagick:
+#   packaging/icon/lumicurve-N.png   N = 16, 32, 48, 64, 128, 256: the sizes of the hicolor theme;
+#                                    the build makes the X11 window's icon from them
+#   src/window/win32/lumicurve.ico   the 16, 32, 48 and 256 pixel ones, for the Windows programs
+# What it writes is committed, so that a build needs neither tool. Run it after changing the
+# drawing; with --check it draws into a scratch folder instead and fails, naming them, when the
+# committed files are not what the drawing gives (a CTest test runs that).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+svg=$root/packaging/icon/lumicurve.svg
+sizes=(16 32 48 64 128 256)
+ico_sizes=(16 32 48 256)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# One drawing at 256 x 256; the smaller sizes are drawn from it with thicker lines so that the
-# curve stays visible at 16 x 16.
-draw() {
-  local size=$1 stroke=$2 diamond=$3 out=$4
-  local s
-  s=$(awk -v n="$size" 'BEGIN { print n / 256 }')
-  local points="24,196 56,150 88,70 112,52 136,80 168,170 200,200 232,120"
-  local segments="" previous="" diamonds=""
-  for p in $points; do
-    local x=${p%,*} y=${p#*,}
-    local sx sy
-    sx=$(awk -v v="$x" -v s="$s" 'BEGIN { printf "%.1f", v * s }')
-    sy=$(awk -v v="$y" -v s="$s" 'BEGIN { printf "%.1f", v * s }')
-    [ -n "$previous" ] && segments+="line $previous $sx,$sy "
-    previous="$sx,$sy"
-    diamonds+="polygon $sx,$(awk -v a="$sy" -v d="$diamond" 'BEGIN{print a-d}') $(awk -v a="$sx" -v d="$diamond" 'BEGIN{print a+d}'),$sy $sx,$(awk -v a="$sy" -v d="$diamond" 'BEGIN{print a+d}') $(awk -v a="$sx" -v d="$diamond" 'BEGIN{print a-d}'),$sy "
-  done
-  local r grid
-  r=$(awk -v s="$s" 'BEGIN { printf "%.1f", 40 * s }')
-  grid=$(awk -v s="$s" 'BEGIN { printf "line %.1f,%.1f %.1f,%.1f line %.1f,%.1f %.1f,%.1f", 96*s, 16*s, 96*s, 240*s, 176*s, 16*s, 176*s, 240*s }')
-  convert -size "${size}x${size}" xc:none \
-    -fill '#14213d' -draw "roundrectangle 0,0 $((size - 1)),$((size - 1)) $r,$r" \
-    -stroke '#3a4a6b' -strokewidth "$(awk -v s="$s" 'BEGIN { print 4 * s < 1 ? 1 : 4 * s }')" -draw "$grid" \
-    -fill none -stroke '#ffd23f' -strokewidth "$stroke" -draw "$segments" \
-    -stroke none -fill '#ffffff' -draw "$diamonds" \
-    "$out"
+for tool in rsvg-convert convert; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "draw-icon: $tool is missing: run scripts/install-deps.sh" >&2
+    exit 1
+  fi
+done
+
+# At 16, 32 and 48 pixels the drawing's strokes would be a pixel or two wide and its diamonds
+# specks: there the stylesheet weighs them up (in the drawing's units, 256 to the side; a white
+# outline grows the diamonds), and at 16 pixels it leaves the diamonds out.
+weights() {
+  case $1 in
+    16) echo '.grid { stroke-width: 16px !important } .curve { stroke-width: 32px !important }
+              .marks { display: none !important }' ;;
+    32) echo '.grid { stroke-width: 8px !important } .curve { stroke-width: 24px !important }
+              .marks { stroke: #ffffff !important; stroke-width: 14px !important }' ;;
+    48) echo '.grid { stroke-width: 6px !important } .curve { stroke-width: 18px !important }
+              .marks { stroke: #ffffff !important; stroke-width: 8px !important }' ;;
+    *) echo '' ;;
+  esac
 }
-draw 256 12 14 "$work/256.png"
-draw 48 4 4 "$work/48.png"
-draw 32 3 3 "$work/32.png"
-draw 16 2 0 "$work/16.png"
-convert "$work/16.png" "$work/32.png" "$work/48.png" "$work/256.png" "$root/src/window/win32/lumicurve.ico"
-echo "draw-icon: wrote src/window/win32/lumicurve.ico"
+
+files=()
+for size in "${sizes[@]}"; do files+=("packaging/icon/lumicurve-$size.png"); done
+files+=(src/window/win32/lumicurve.ico)
+
+# draw FOLDER: writes every file of `files` under FOLDER.
+draw() {
+  local into=$1 size
+  mkdir -p "$into/packaging/icon" "$into/src/window/win32"
+  for size in "${sizes[@]}"; do
+    weights "$size" >"$work/weights-$size.css"
+    rsvg-convert --width "$size" --height "$size" --stylesheet "$work/weights-$size.css" \
+      --output "$into/packaging/icon/lumicurve-$size.png" "$svg"
+  done
+  local ico_parts=()
+  for size in "${ico_sizes[@]}"; do ico_parts+=("$into/packaging/icon/lumicurve-$size.png"); done
+  convert "${ico_parts[@]}" "$into/src/window/win32/lumicurve.ico"
+}
+
+if [ "${1:-}" = --check ]; then
+  draw "$work/drawn"
+  stale=()
+  for file in "${files[@]}"; do
+    cmp -s "$work/drawn/$file" "$root/$file" || stale+=("$file")
+  done
+  if [ ${#stale[@]} -ne 0 ]; then
+    echo "draw-icon: not what packaging/icon/lumicurve.svg gives: ${stale[*]} (run packaging/draw-icon.sh)" >&2
+    exit 1
+  fi
+  echo "draw-icon: the ${#files[@]} icon files are what packaging/icon/lumicurve.svg gives"
+  exit 0
+fi
+draw "$root"
+echo "draw-icon: wrote ${files[*]}"

@@ -8,9 +8,9 @@ packages=(
   libx11-dev libxtst-dev libgl-dev libegl-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0 libstb-dev
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   wine wine64 wine32:i386 libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386
-  xvfb x11-utils xdotool imagemagick
+  xvfb x11-utils xdotool imagemagick librsvg2-bin
   clang libclang-rt-14-dev
-  dpkg-dev lintian unzip man-db
+  dpkg-dev lintian unzip man-db desktop-file-utils appstream
 )
 
 missing=()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the packages that scripts/package.sh wrote into DIST as a user meets them, without
 # installing anything: each Windows zip unpacked, its programs started under wine in Xvfb; the .deb
-# through lintian, unpacked with dpkg-deb -x and its programs run from there; the tarball's tree
-# against the .deb's. The test programs come from tests/package in the linux build folder.
+# through lintian, unpacked with dpkg-deb -x and its programs run from there, its menu entry,
+# AppStream metadata and icons checked as a desktop reads them; the tarball's tree against the
+# .deb's. The test programs come from tests/package in the linux build folder.
 #   tests/package/check-packages.sh [DIST [LINUX_BUILD]]     (default dist/ and build/linux)
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -125,6 +126,47 @@ for page in lumicurve lumicurve-snapshot lumicurve-prepare; do
     pass "the manual page of $page formats cleanly"
   else fail "the manual page of $page: ${warnings:-missing or without a NAME section}"; fi
 done
+
+# --- the desktop: the menu entry, its icon and the AppStream metadata, as a desktop finds them ----
+
+entries=("$root_dir"/usr/share/applications/*.desktop)
+metainfos=("$root_dir"/usr/share/metainfo/*.metainfo.xml)
+entry=${entries[0]}
+metainfo=${metainfos[0]}
+if [ ${#entries[@]} -eq 1 ] && [ -f "$entry" ] && [ ${#metainfos[@]} -eq 1 ] && [ -f "$metainfo" ]; then
+  # The value of a key of the entry's [Desktop Entry] group.
+  key() { awk -F= -v key="$1" '/^\[/ { group = $0 } group == "[Desktop Entry]" && $1 == key { sub(/^[^=]*=/, ""); print; exit }' "$entry"; }
+  said=$(desktop-file-validate "$entry" 2>&1)
+  if [ $? -eq 0 ] && [ -z "$said" ]; then pass "desktop-file-validate finds nothing to say of $(basename "$entry")"
+  else fail "desktop-file-validate $(basename "$entry"):"$'\n'"$said"; fi
+  if appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 &&
+     appstreamcli validate-tree --no-net "$root_dir" >>"$work/appstream.log" 2>&1; then
+    pass "appstreamcli validates $(basename "$metainfo"), and the tree with the entry it launches"
+  else fail "appstreamcli validate"; cat "$work/appstream.log" >&2; fi
+  if grep -qF "<release version=\"$version\"" "$metainfo"; then pass "the AppStream metadata names the release $version"
+  else fail "the AppStream metadata names no release $version"; fi
+
+  # From the menu, with no file, the entry starts the packaged viewer where it finds the default star.
+  exec_line=$(key Exec) folder=$(key Path)
+  program=${exec_line%% *}
+  if [ -x "$root_dir/usr/bin/$program" ] && [ -f "$root_dir$folder/Quillstar88_1" ]; then
+    pass "the entry starts $program in $folder, which holds the default star"
+  else fail "the entry's Exec ($exec_line) or Path ($folder) is not the packaged viewer and its examples"; fi
+
+  # The entry's icon in the hicolor theme, at every size and as SVG.
+  icon=$(key Icon)
+  themed=$root_dir/usr/share/icons/hicolor
+  for size in 16 32 48 64 128 256; do
+    file=$themed/${size}x$size/apps/$icon.png
+    drawn=$( [ -f "$file" ] && identify -format '%m %wx%h' "$file" 2>/dev/null)
+    if [ "$drawn" = "PNG ${size}x$size" ]; then pass "the icon $icon is in the hicolor theme at $size x $size"
+    else fail "hicolor/${size}x$size/apps/$icon.png is ${drawn:-missing}"; fi
+  done
+  file=$themed/scalable/apps/$icon.svg
+  if [ -f "$file" ] && [ "$(rsvg-convert --width 256 --height 256 "$file" | identify -format '%wx%h' -)" = 256x256 ]; then
+    pass "the icon $icon is in the hicolor theme as SVG"
+  else fail "hicolor/scalable/apps/$icon.svg is missing or does not render"; fi
+else fail "the .deb holds ${#entries[@]} desktop entries and ${#metainfos[@]} AppStream files, not one of each"; fi
 
 if "$checks/test_package_deb" >"$work/deb.log" 2>&1; then pass "the packaged lumicurve shows the sample stars in Xvfb"
 else fail "the packaged lumicurve in Xvfb"; tail -n 40 "$work/deb.log" >&2; fi

@@ -82,6 +82,23 @@ Picture ReadPng(const std::string& path) {
     return picture;
 }
 
+std::vector<std::uint32_t> ReadPngArgb(const std::string& path, int& width, int& height) {
+    int channels = 0;
+    unsigned char* rgba = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    std::vector<std::uint32_t> argb;
+    if (rgba == nullptr) {
+        width = height = 0;
+        return argb;
+    }
+    argb.resize(static_cast<std::size_t>(width) * height);
+    for (std::size_t i = 0; i < argb.size(); ++i) {
+        const unsigned char* pixel = rgba + 4 * i;
+        argb[i] = std::uint32_t{pixel[3]} << 24 | std::uint32_t{pixel[0]} << 16 | std::uint32_t{pixel[1]} << 8 | pixel[2];
+    }
+    stbi_image_free(rgba);
+    return argb;
+}
+
 Picture ReadPpm(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::string magic;

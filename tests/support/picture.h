@@ -2,6 +2,7 @@
 // screenshot and the offscreen context's frame hold them. Written with the product's own PNG writer.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,5 +36,9 @@ double MeanRow(const Picture& picture, const Rgb& colour);
 bool WritePicture(const Picture& picture, const std::string& path, std::string& reason);
 // An empty picture (width 0) when the file cannot be read.
 Picture ReadPng(const std::string& path);
+// A PNG file's pixels with their transparency, top row first, as 0xAARRGGBB (alpha not
+// premultiplied, as an icon property holds them); empty, with width and height 0, when the file
+// cannot be read.
+std::vector<std::uint32_t> ReadPngArgb(const std::string& path, int& width, int& height);
 // Binary PPM ("P6", maximum value 255), as ImageMagick writes a window grab.
 Picture ReadPpm(const std::string& path);

@@ -30,6 +30,7 @@
 #include <string>
 
 #include "window/backend.h"
+#include "window/x11/window_icon.h"
 
 namespace {
 
@@ -327,6 +328,7 @@ int main(int argc, char** argv) {
     }
     SetTitle(WindowTitle());
     SetIdentity(WindowTitle());
+    SetWindowIcon(display, window);
     Bool detectable = False;
     XkbSetDetectableAutoRepeat(display, True, &detectable);
     HandleCreate();
