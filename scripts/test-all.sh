@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every test of the project, from a fresh machine: installs what is missing (as root), then runs
-# side by side one pipeline per build (linux, win32, win64, asan: configure and build, then its
-# tests: unit and rendering tests natively and under wine, end-to-end tests in Xvfb), the fuzz
+# side by side one pipeline per build (linux, win32, win64, asan, and tiny, whose blocks and chunks
+# are shrunk so that small tests cross their boundaries: configure and build, then its tests: unit
+# and rendering tests natively and under wine, end-to-end tests in Xvfb), the fuzz
 # targets, and, once the three program builds are done, the packages: built into dist/ and checked
 # unpacked. Each stage writes its output to build/test-all/<stage>.log; a failed stage prints the
 # end of its log. At the end: each ctest summary, the time of each stage and one summary line.
@@ -70,7 +71,7 @@ packages() {
 }
 
 order=()
-for preset in linux win32 win64 asan; do
+for preset in linux win32 win64 asan tiny; do
   pipeline "$preset" &
   order+=("build $preset" "test $preset")
 done
@@ -80,7 +81,7 @@ order+=("fuzz" "packages")
 wait
 
 failed=()
-for name in "test linux" "test win32" "test win64" "test asan"; do
+for name in "test linux" "test win32" "test win64" "test asan" "test tiny"; do
   log=$logs/${name// /-}.log
   if grep -q "tests passed" "$log" 2>/dev/null; then
     echo "::: $name:"

@@ -15,6 +15,7 @@
 #include <tuple>
 #include <vector>
 
+#include "base/block_sizes.h"
 #include "draw/font_palette.h"
 #include "draw/journal.h"
 #include "draw/literal_painter.h"
@@ -179,10 +180,12 @@ TEST_F(BatchedSceneTest, DrawsWhatTheLiteralListDrawsAndJournalsTheSame) {
         EXPECT_EQ(painted.texts[i].translate, literalTexts[i].translate);
         EXPECT_EQ(painted.texts[i].scale, literalTexts[i].scale);
     }
-    // The series' nine segments and three diamonds reach GL in one draw each.
+    // The series' nine segments and three diamonds (18 vertices each way) reach GL in as few draws
+    // as the draw chunk allows: one each, unless the chunks are tiny.
     const glrec::Colour series = glrec::ColourOf(Palette[7]);
-    EXPECT_EQ(glrec::CountPrimitives(painted.primitives, GL_LINES, series), 1);
-    EXPECT_EQ(glrec::CountPrimitives(painted.primitives, GL_TRIANGLES, series), 1);
+    const int draws = static_cast<int>((18 + DrawChunkVertices - 1) / DrawChunkVertices);
+    EXPECT_EQ(glrec::CountPrimitives(painted.primitives, GL_LINES, series), draws);
+    EXPECT_EQ(glrec::CountPrimitives(painted.primitives, GL_TRIANGLES, series), draws);
     EXPECT_EQ(glrec::CountPrimitives(painted.primitives, GL_POLYGON, series), 1);
     // What the list leaves set, the paint leaves set: the overlay is drawn in that state.
     EXPECT_EQ(glrec::Current().lineWidth, 1.0f);
