@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/line_channel.h"
-#include "test_files.h"
+#include "support/test_files.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "data/number_scan.h"
-#include "test_files.h"
+#include "support/test_files.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "data/calendar.h"
 #include "data/julian_date.h"
 #include "data/observation_loader.h"
-#include "test_files.h"
+#include "support/test_files.h"
 
 namespace {
 

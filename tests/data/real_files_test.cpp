@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "data/observation_loader.h"
-#include "test_files.h"
+#include "support/test_files.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "data/line_channel.h"
 #include "startup/startup.h"
-#include "test_files.h"
+#include "support/test_files.h"
 
 #ifdef _WIN32
 #include <windows.h>

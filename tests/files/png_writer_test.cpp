@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "data/test_files.h"
 #include "files/png_writer.h"
+#include "support/test_files.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC

@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "data/test_files.h"
 #include "files/safe_write.h"
+#include "support/test_files.h"
 
 #ifndef _WIN32
 #include <fcntl.h>

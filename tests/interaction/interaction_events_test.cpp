@@ -11,9 +11,9 @@
 #include "draw/primitives.h"
 #include "interaction/interaction_events.h"
 #include "plot/plot_mapping.h"
-#include "star_fixture.h"
 #include "support/gl_recorder.h"
 #include "support/platform_double.h"
+#include "support/star_fixture.h"
 #include "window/backend.h"
 #include "window/window_core.h"
 

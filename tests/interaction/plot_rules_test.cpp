@@ -11,8 +11,8 @@
 #include "draw/gl.h"
 #include "draw/journal.h"
 #include "draw/primitives.h"
-#include "interaction/star_fixture.h"
 #include "support/plot_rules.h"
+#include "support/star_fixture.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "interaction/input_messages.h"
 #include "interaction/interaction_events.h"
-#include "star_fixture.h"
 #include "support/platform_double.h"
+#include "support/star_fixture.h"
 #include "window/backend.h"
 #include "window/view.h"
 #include "window/window_core.h"

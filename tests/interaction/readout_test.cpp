@@ -18,10 +18,10 @@
 #include "interaction/input_messages.h"
 #include "interaction/interaction_events.h"
 #include "interaction/readout.h"
-#include "star_fixture.h"
 #include "startup/command_line.h"
 #include "support/gl_recorder.h"
 #include "support/platform_double.h"
+#include "support/star_fixture.h"
 #include "window/backend.h"
 #include "window/window_core.h"
 

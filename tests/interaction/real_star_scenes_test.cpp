@@ -16,8 +16,8 @@
 
 #include "interaction/input_messages.h"
 #include "interaction/interaction_events.h"
-#include "star_fixture.h"
 #include "support/scene_digest.h"
+#include "support/star_fixture.h"
 #include "window/backend.h"
 #include "window/window_core.h"
 

@@ -8,9 +8,9 @@
 #include "draw/journal.h"
 #include "draw/primitives.h"
 #include "interaction/view_commands.h"
-#include "star_fixture.h"
 #include "support/gl_recorder.h"
 #include "support/platform_double.h"
+#include "support/star_fixture.h"
 #include "window/backend.h"
 #include "window/window_core.h"
 

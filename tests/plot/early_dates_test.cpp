@@ -5,11 +5,11 @@
 #include <cmath>
 #include <string>
 
-#include "data/test_files.h"
 #include "draw/scene.h"
 #include "plot/plot_composition.h"
 #include "plot/scene_rebuild.h"
 #include "scene_support.h"
+#include "support/test_files.h"
 #include "window/view.h"
 
 namespace {

@@ -10,9 +10,9 @@
 
 #include "draw/scene.h"
 #include "plot/plot_mapping.h"
-#include "plot/real_star_support.h"
 #include "plot/scene_rebuild.h"
 #include "scene_support.h"
+#include "support/real_star_support.h"
 
 namespace {
 

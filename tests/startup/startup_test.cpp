@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "data/test_files.h"
 #include "startup/startup.h"
 #include "support/program_reset.h"
+#include "support/test_files.h"
 
 namespace {
 

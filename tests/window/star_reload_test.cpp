@@ -14,10 +14,10 @@
 #include "draw/literal_painter.h"
 #include "draw/primitives.h"
 #include "interaction/input_messages.h"
-#include "star_fixture.h"
 #include "startup/command_line.h"
 #include "support/gl_recorder.h"
 #include "support/platform_double.h"
+#include "support/star_fixture.h"
 #include "window/backend.h"
 #include "window/view.h"
 

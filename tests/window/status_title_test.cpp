@@ -7,9 +7,9 @@
 
 #include "interaction/input_messages.h"
 #include "interaction/interaction_events.h"
-#include "star_fixture.h"
 #include "startup/command_line.h"
 #include "support/platform_double.h"
+#include "support/star_fixture.h"
 #include "window/backend.h"
 #include "window/status_title.h"
 #include "window/window_core.h"

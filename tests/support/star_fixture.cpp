@@ -1,4 +1,4 @@
-#include "star_fixture.h"
+#include "support/star_fixture.h"
 
 #include <cmath>
 #include <cstdio>
