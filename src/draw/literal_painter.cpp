@@ -76,45 +76,49 @@ void EmitCrosses(const Vertex* arms, std::size_t count) {
     glEnd();
 }
 
-// The next primitive of `part`.
-void ReplayOne(const SceneRecord& record, const ScenePart& part, Cursor& cursor, Emitter& emitter) {
+// The vertices of the next primitive of `part`, in the order the primitive gave them. A chain's
+// segment is put together in `segment`.
+struct Primitive {
+    const Vertex* points;
+    std::size_t count;
+};
+
+Primitive NextPrimitive(const SceneRecord& record, const ScenePart& part, Cursor& cursor, Vertex segment[2]) {
+    const std::size_t at = cursor.next;
     switch (part.kind) {
     case PartKind::Segments:
-        PolylineStateCalls(part.state, emitter);
-        EmitVertices(GL_LINE_STRIP, record.segments.At(part.first + cursor.next), 2);
         cursor.next += 2;
-        break;
-    case PartKind::Chain: {
-        Vertex segment[2] = {};
-        NextChainSegment(record, part, cursor, segment);
-        PolylineStateCalls(part.state, emitter);
-        EmitVertices(GL_LINE_STRIP, segment, 2);
-        break;
-    }
-    case PartKind::Strip:
-        PolylineStateCalls(part.state, emitter);
-        EmitVertices(GL_LINE_STRIP, record.others.data() + part.first, part.count);
-        break;
+        return Primitive{record.segments.At(part.first + at), 2};
     case PartKind::Quads:
-        PolygonStateCalls(part.state, emitter);
-        EmitVertices(GL_POLYGON, record.quads.At(part.first + cursor.next), 4);
         cursor.next += 4;
-        break;
-    case PartKind::Polygon:
-        PolygonStateCalls(part.state, emitter);
-        EmitVertices(GL_POLYGON, record.others.data() + part.first, part.count);
-        break;
-    case PartKind::Crosses:
-        CrossesStateCalls(part.state, emitter);
-        EmitCrosses(record.others.data() + part.first, part.count);
-        break;
-    case PartKind::Text: {
+        return Primitive{record.quads.At(part.first + at), 4};
+    case PartKind::Chain:
+        NextChainSegment(record, part, cursor, segment);
+        return Primitive{segment, 2};
+    default:
+        return Primitive{record.others.data() + part.first, part.count};
+    }
+}
+
+void ReplayOne(const SceneRecord& record, const ScenePart& part, Cursor& cursor, Emitter& emitter) {
+    if (part.kind == PartKind::Text) {
         const SceneText& text = record.texts[part.first];
         TextStateCalls(part.state, text.listBase, emitter);
         EmitText(text);
         emitter.Width(WidthAfterText);
-        break;
+        return;
     }
+    Vertex segment[2] = {};
+    const Primitive primitive = NextPrimitive(record, part, cursor, segment);
+    if (part.kind == PartKind::Quads || part.kind == PartKind::Polygon) {
+        PolygonStateCalls(part.state, emitter);
+        EmitVertices(GL_POLYGON, primitive.points, primitive.count);
+    } else if (part.kind == PartKind::Crosses) {
+        CrossesStateCalls(part.state, emitter);
+        EmitCrosses(primitive.points, primitive.count);
+    } else {
+        PolylineStateCalls(part.state, emitter);
+        EmitVertices(GL_LINE_STRIP, primitive.points, primitive.count);
     }
 }
 

@@ -43,9 +43,30 @@ void Paint(HWND window) {
     EndPaint(window, &paint);
 }
 
+struct ButtonMessage {
+    UINT message;
+    int32_t transition;
+};
+constexpr ButtonMessage ButtonMessages[] = {
+    {WM_LBUTTONDOWN, ButtonLeftDown}, {WM_LBUTTONUP, ButtonLeftUp},
+    {WM_RBUTTONDOWN, ButtonRightDown}, {WM_RBUTTONUP, ButtonRightUp},
+};
+
+// The button transition of a left or right button message; 0 for any other message.
+int32_t ButtonTransition(UINT message) {
+    for (const ButtonMessage& button : ButtonMessages) {
+        if (button.message == message) return button.transition;
+    }
+    return 0;
+}
+
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const unsigned pixelX = LOWORD(lParam);
     const unsigned pixelY = HIWORD(lParam);
+    if (const int32_t transition = ButtonTransition(message)) {
+        HandleButton(transition, pixelX, pixelY);
+        return 0;
+    }
     switch (message) {
     case WM_CREATE:
         CreateRenderContext(window);
@@ -81,23 +102,9 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         HandlePointerMove(pixelX, pixelY);
         HandleMiddleButton((wParam & MK_MBUTTON) != 0, pixelX, pixelY);
         return 0;
-    case WM_LBUTTONDOWN:
-        HandleButton(ButtonLeftDown, pixelX, pixelY);
-        return 0;
-    case WM_LBUTTONUP:
-        HandleButton(ButtonLeftUp, pixelX, pixelY);
-        return 0;
-    case WM_RBUTTONDOWN:
-        HandleButton(ButtonRightDown, pixelX, pixelY);
-        return 0;
-    case WM_RBUTTONUP:
-        HandleButton(ButtonRightUp, pixelX, pixelY);
-        return 0;
     case WM_MBUTTONDOWN:
-        HandleMiddleButton(true, pixelX, pixelY);
-        return 0;
     case WM_MBUTTONUP:
-        HandleMiddleButton(false, pixelX, pixelY);
+        HandleMiddleButton(message == WM_MBUTTONDOWN, pixelX, pixelY);
         return 0;
     default:
         break;

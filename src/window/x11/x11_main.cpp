@@ -189,20 +189,20 @@ void OnDestroy(XEvent&) { EndRun(); }
 
 using EventHandler = void (*)(XEvent&);
 
+struct EventRoute {
+    int type;
+    EventHandler handler;
+};
+constexpr EventRoute EventRoutes[] = {
+    {KeyPress, OnKeyPress},         {KeyRelease, OnKeyRelease}, {ButtonPress, OnButton},
+    {ButtonRelease, OnButton},      {MotionNotify, OnMotion},   {Expose, OnExpose},
+    {ConfigureNotify, OnConfigure}, {MapNotify, OnMap},         {UnmapNotify, OnUnmap},
+    {PropertyNotify, OnProperty},   {ClientMessage, OnClientMessage}, {DestroyNotify, OnDestroy},
+};
+
 std::array<EventHandler, LASTEvent> MakeEventTable() {
     std::array<EventHandler, LASTEvent> table{};
-    table[KeyPress] = OnKeyPress;
-    table[KeyRelease] = OnKeyRelease;
-    table[ButtonPress] = OnButton;
-    table[ButtonRelease] = OnButton;
-    table[MotionNotify] = OnMotion;
-    table[Expose] = OnExpose;
-    table[ConfigureNotify] = OnConfigure;
-    table[MapNotify] = OnMap;
-    table[UnmapNotify] = OnUnmap;
-    table[PropertyNotify] = OnProperty;
-    table[ClientMessage] = OnClientMessage;
-    table[DestroyNotify] = OnDestroy;
+    for (const EventRoute& route : EventRoutes) table[route.type] = route.handler;
     return table;
 }
 
