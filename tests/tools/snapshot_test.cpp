@@ -56,6 +56,12 @@ TEST(Snapshot, ReportsWhatTheTitleWouldShowAndWritesNoPicture) {
         {"magnitude missing", {"--magnitude=4.5:", "T_UMi"}, 2, "lumicurve-snapshot: --magnitude needs BRIGHT:FAINT"},
         {"magnitude not a number", {"--magnitude", "inf:9", "T_UMi"}, 2, "lumicurve-snapshot: --magnitude needs BRIGHT:FAINT"},
         {"magnitude with trailing text", {"--magnitude", "4.5:9x", "T_UMi"}, 2, "lumicurve-snapshot: --magnitude needs BRIGHT:FAINT"},
+        {"magnitude of 308 nines", {"--magnitude", "1:" + std::string(308, '9'), "T_UMi"}, 2,
+         "lumicurve-snapshot: --magnitude needs BRIGHT:FAINT"},
+        {"magnitude of 400 nines", {"--magnitude=1:" + std::string(400, '9'), "T_UMi"}, 2,
+         "lumicurve-snapshot: --magnitude needs BRIGHT:FAINT"},
+        {"time to a 401-digit date", {"--time", "2459945.5:24" + std::string(399, '9'), "T_UMi"}, 2,
+         "lumicurve-snapshot: --time needs FROM:TO"},
     };
     for (const FailingCall& c : cases) {
         ScratchDirectory dir;
@@ -178,6 +184,51 @@ TEST(Snapshot, DrawsTheChosenTimeAndMagnitudeRange) {
         } else if (std::string(c.where) == "lower") {
             EXPECT_GT(row, picture.height / 2.0);
         }
+    }
+}
+
+// The extremes a range may take are drawn as asked: an observation a tenth of the way from FROM and
+// BRIGHT (series 1) stands a tenth of the picture from its left and top, one nine tenths of the way
+// (series 2) nine tenths from there. The number of each series stands beside its observation.
+TEST(Snapshot, DrawsTheExtremeRangesAsAsked) {
+    struct Mark {
+        const char* date;
+        const char* magnitude;
+    };
+    struct Case {
+        const char* what;
+        const char* time;
+        const char* magnitudes;
+        Mark first, second;
+    };
+    const Case cases[] = {
+        {"the widest magnitudes", "2459940:2459950", "-1000000000000000:1000000000000000",
+         {"2459941", "-800000000000000"}, {"2459949", "800000000000000"}},
+        {"magnitudes a billionth of their size apart and more", "2459940:2459950", "1000000:1000000.01",
+         {"2459941", "1000000.001"}, {"2459949", "1000000.009"}},
+        {"the least magnitude width", "2459940:2459950", "0:0.000000000001",
+         {"2459941", "0.0000000000001"}, {"2459949", "0.0000000000009"}},
+        {"dates a billionth of their stored size apart and more", "2459945.5:2459945.50005", "0:10",
+         {"2459945.500005", "1"}, {"2459945.500045", "9"}},
+        {"dates at the limit", "240500000000015019.5:241000000000015019.5", "0:10",
+         {"240550000000015019.5", "1"}, {"240950000000015019.5", "9"}},
+        {"eight million days", "1000000:9000000", "0:10", {"1800000", "1"}, {"8200000", "9"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDirectory dir;
+        WriteText(dir / "Edge_1", std::string(c.first.date) + "," + c.first.magnitude + ",,,V,OBS\n");
+        WriteText(dir / "Edge_2", std::string(c.second.date) + "," + c.second.magnitude + ",,,V,OBS\n");
+        RunResult run = RunCommand(
+            {{Snapshot, "--output", "edge.png", "--time", c.time, "--magnitude", c.magnitudes, "Edge"}, dir.path()});
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        Picture picture = ReadPng(dir / "edge.png");
+        ASSERT_EQ(picture.width, 796);
+        const double tenthAcross = picture.width * 0.1, tenthDown = picture.height * 0.1;
+        EXPECT_NEAR(MeanColumn(picture, SeriesColour(1)), tenthAcross, 20);
+        EXPECT_NEAR(MeanRow(picture, SeriesColour(1)), tenthDown, 8);
+        EXPECT_NEAR(MeanColumn(picture, SeriesColour(2)), 9 * tenthAcross, 20);
+        EXPECT_NEAR(MeanRow(picture, SeriesColour(2)), 9 * tenthDown, 8);
     }
 }
 
