@@ -127,6 +127,13 @@ int OwnDescriptor(const std::string& path) {
     return -1;
 }
 
+// Renaming over a file needs no right to write it, only to write its folder; a file the user may
+// not write (read-only, another user's, immutable) is refused as the shell's "> file" refuses it.
+// The system answers for the user, with its effective ids and capabilities, as open() would.
+bool MayWrite(const std::string& path) {
+    return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 // A link to a regular file is written through: the file it points to is replaced, the link stays.
 std::string ResolveLink(const std::string& path) {
     struct stat link;
@@ -153,6 +160,7 @@ bool StageFile(const std::string& path, const std::string& bytes, bool replace, 
     if (exists) {
         staged.target = ResolveLink(path);
         mode = static_cast<int>(existing.st_mode & 07777);
+        if (!MayWrite(staged.target)) return Fail(errno, reason);
     }
 #endif
     int fd = CreateTemporary(staged.target, mode, staged.temporary);

@@ -12,6 +12,10 @@
 // written and closed without error; on failure only that temporary file is removed, and an earlier
 // file of that name stays as it was.
 //
+// A regular file is replaced only when the user may write it (the system's answer for the
+// program's effective ids, as open() would give it): a read-only file fails with "Permission
+// denied", as the shell's "> file" does, although its folder would allow the rename.
+//
 // With `replace` false an existing `path` is never overwritten: the call fails with the system's
 // "file exists" reason, also when another program creates `path` while the bytes are written.
 //
@@ -29,7 +33,8 @@ struct StagedFile {
 };
 
 // Fails with the system's "file exists" reason, writing nothing, when `path` exists and `replace`
-// is false. Any other `path` is treated as a regular file, to be replaced or created.
+// is false, and with its reason when the user may not write an existing file. Any other `path` is
+// treated as a regular file, to be replaced or created.
 bool StageFile(const std::string& path, const std::string& bytes, bool replace, StagedFile& staged,
                std::string& reason);
 // Renames the temporary file to its target. On failure the temporary file is still there.

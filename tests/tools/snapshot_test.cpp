@@ -290,6 +290,62 @@ TEST(Snapshot, ReplacesAnEarlierPicture) {
               4) << "the three star files and the picture, no temporary file";
 }
 
+// A file the user may not write is not replaced, as the shell's "> file" does not write it: what
+// the system says for the user decides, not the mode bits alone (root may write a read-only
+// file of its own, a user with the bits applying may not, nor another user's file that only its
+// owner may write).
+TEST(Snapshot, RefusesAnOutputFileTheUserMayNotWrite) {
+    constexpr unsigned OtherUser = 4321;
+    struct Case {
+        const char* what;
+        std::filesystem::perms mode;
+        bool othersFile;
+        bool throughLink;
+        bool bitsApply;
+        bool replaced;
+    };
+    using std::filesystem::perms;
+    const perms readOnly = perms::owner_read | perms::group_read | perms::others_read;
+    const perms ownerWrites = readOnly | perms::owner_write;
+    const perms allWrite = ownerWrites | perms::group_write | perms::others_write;
+    const Case cases[] = {
+        {"a read-only file", readOnly, false, false, true, false},
+        {"a link to a read-only file", readOnly, false, true, true, false},
+        {"another user's file that its owner alone may write", ownerWrites, true, false, true, false},
+        {"a file the user may write", ownerWrites, false, false, true, true},
+        {"another user's file that all may write", allWrite, true, false, true, true},
+        {"a read-only file, with root's overrides", readOnly, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDirectory dir;
+        CopyExamples(dir);
+        WriteText(dir / "view.png", "an earlier picture");
+        std::filesystem::permissions(dir / "view.png", c.mode);
+        if (c.othersFile) {
+            ASSERT_EQ(chown((dir / "view.png").c_str(), OtherUser, OtherUser), 0);
+        }
+        std::string output = "view.png";
+        if (c.throughLink) {
+            std::filesystem::create_symlink("view.png", dir / "link.png");
+            output = "link.png";
+        }
+        Command command({Snapshot, "--output", output, "Filter=Visual", "T_UMi"}, dir.path());
+        command.permissionBitsApply = c.bitsApply;
+        RunResult run = RunCommand(command);
+        if (c.replaced) {
+            EXPECT_EQ(run.exitStatus, 0) << run.err;
+            EXPECT_EQ(ReadPng(dir / "view.png").width, 796);
+        } else {
+            EXPECT_EQ(run.exitStatus, 3);
+            EXPECT_EQ(run.err, "lumicurve-snapshot: could not write " + output + ": Permission denied\n");
+            EXPECT_TRUE(ReadText(dir / "view.png") == "an earlier picture") << "the file was replaced";
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
+                  c.throughLink ? 5 : 4) << "no temporary file is left";
+    }
+}
+
 TEST(Snapshot, SaysItsVersion) {
     ScratchDirectory dir;
     RunResult run = RunCommand({{Snapshot, "--version"}, dir.path()});
