@@ -127,6 +127,8 @@ int OwnDescriptor(const std::string& path) {
     return -1;
 }
 
+bool HoldsDescriptor(int fd) { return fcntl(fd, F_GETFD) != -1; }
+
 // Renaming over a file needs no right to write it, only to write its folder; a file the user may
 // not write (read-only, another user's, immutable) is refused as the shell's "> file" refuses it.
 // The system answers for the user, with its effective ids and capabilities, as open() would.
@@ -134,33 +136,78 @@ bool MayWrite(const std::string& path) {
     return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-// A link to a regular file is written through: the file it points to is replaced, the link stays.
-std::string ResolveLink(const std::string& path) {
-    struct stat link;
-    if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
-    char* resolved = realpath(path.c_str(), nullptr);
-    if (resolved == nullptr) return path;
-    std::string target = resolved;
-    std::free(resolved);
-    return target;
+// As many links as the system follows in one name before it gives up with ELOOP.
+constexpr int MostLinks = 40;
+
+std::string FolderOf(const std::string& name) {
+    std::size_t slash = name.rfind('/');
+    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+}
+
+bool ReadLink(const std::string& name, std::string& content) {
+    char text[4096];
+    ssize_t length = readlink(name.c_str(), text, sizeof text);
+    if (length < 0) return false;
+    if (length == 0 || static_cast<std::size_t>(length) == sizeof text) {
+        errno = length == 0 ? ENOENT : ENAMETOOLONG;
+        return false;
+    }
+    content.assign(text, static_cast<std::size_t>(length));
+    return true;
 }
 #endif
 
-}  // namespace
+// Where a name leads once its links are followed: the first name of the chain that is no link (or
+// names nothing), or a descriptor of the program's own (-1 when it leads to none).
+struct LinkEnd {
+    std::string name;
+    int ownDescriptor = -1;
+};
 
-bool StageFile(const std::string& path, const std::string& bytes, bool replace, StagedFile& staged,
-               std::string& reason) {
+// Follows the chain by hand, as the system would, a relative link from the folder that holds it,
+// so that a link that dangles still says which name it leads to. A loop fails with ELOOP.
+bool FollowLinks(const std::string& path, LinkEnd& end, std::string& reason) {
+    end.name = path;
+#ifndef _WIN32
+    for (int links = 0;; ++links) {
+        end.ownDescriptor = OwnDescriptor(end.name);
+        if (end.ownDescriptor >= 0) return true;
+        struct stat info;
+        if (lstat(end.name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+        std::string content;
+        if (links == MostLinks) return Fail(ELOOP, reason);
+        if (!ReadLink(end.name, content)) return Fail(errno, reason);
+        end.name = content[0] == '/' ? content : FolderOf(end.name) + content;
+    }
+#else
+    (void)reason;
+    return true;
+#endif
+}
+
+// Whether a name is taken: by a file, or by a link, even one that leads nowhere.
+bool NameIsTaken(const std::string& path) {
+    struct stat info;
+#ifdef _WIN32
+    return stat(path.c_str(), &info) == 0;
+#else
+    return lstat(path.c_str(), &info) == 0;
+#endif
+}
+
+// Stages the file `path` leads to, `target` (the end of its links).
+bool StageAt(const std::string& path, const std::string& target, const std::string& bytes, bool replace,
+             StagedFile& staged, std::string& reason) {
+    if (!replace && NameIsTaken(path)) return Fail(EEXIST, reason);
     struct stat existing;
-    bool exists = stat(path.c_str(), &existing) == 0;
-    if (exists && !replace) return Fail(EEXIST, reason);
-    staged.target = path;
+    bool exists = stat(target.c_str(), &existing) == 0;
+    staged.target = target;
     staged.replace = replace;
     int mode = 0666;
 #ifndef _WIN32
     if (exists) {
-        staged.target = ResolveLink(path);
         mode = static_cast<int>(existing.st_mode & 07777);
-        if (!MayWrite(staged.target)) return Fail(errno, reason);
+        if (!MayWrite(target)) return Fail(errno, reason);
     }
 #endif
     int fd = CreateTemporary(staged.target, mode, staged.temporary);
@@ -174,6 +221,27 @@ bool StageFile(const std::string& path, const std::string& bytes, bool replace, 
     return false;
 }
 
+#ifndef _WIN32
+bool WriteIntoOwnDescriptor(int fd, const std::string& bytes, bool replace, std::string& reason) {
+    if (!HoldsDescriptor(fd)) return Fail(EBADF, reason);
+    if (!replace) return Fail(EEXIST, reason);
+    return WriteAll(fd, bytes) || Fail(errno, reason);
+}
+#endif
+
+}  // namespace
+
+bool StageFile(const std::string& path, const std::string& bytes, bool replace, StagedFile& staged,
+               std::string& reason) {
+    LinkEnd end;
+    if (!FollowLinks(path, end, reason)) return false;
+#ifndef _WIN32
+    // A descriptor of the program's is written into, never replaced.
+    if (end.ownDescriptor >= 0) return Fail(HoldsDescriptor(end.ownDescriptor) ? EINVAL : EBADF, reason);
+#endif
+    return StageAt(path, end.name, bytes, replace, staged, reason);
+}
+
 bool CommitStagedFile(const StagedFile& staged, std::string& reason) {
     return MoveIntoPlace(staged.temporary, staged.target, staged.replace, reason);
 }
@@ -183,21 +251,33 @@ void DiscardStagedFile(const StagedFile& staged) {
 }
 
 bool WriteFileSafely(const std::string& path, const std::string& bytes, bool replace, std::string& reason) {
+    LinkEnd end;
+    if (!FollowLinks(path, end, reason)) return false;
 #ifndef _WIN32
-    int own = OwnDescriptor(path);
-    if (own >= 0 && fcntl(own, F_GETFD) != -1) {
-        if (!replace) return Fail(EEXIST, reason);
-        return WriteAll(own, bytes) || Fail(errno, reason);
-    }
+    if (end.ownDescriptor >= 0) return WriteIntoOwnDescriptor(end.ownDescriptor, bytes, replace, reason);
 #endif
     struct stat existing;
-    if (stat(path.c_str(), &existing) == 0) {
+    if (stat(end.name.c_str(), &existing) == 0) {
         if (!replace) return Fail(EEXIST, reason);
-        if (!S_ISREG(existing.st_mode)) return WriteIntoSpecialFile(path, bytes, reason);
+        if (!S_ISREG(existing.st_mode)) return WriteIntoSpecialFile(end.name, bytes, reason);
     }
     StagedFile staged;
-    if (!StageFile(path, bytes, replace, staged, reason)) return false;
+    if (!StageAt(path, end.name, bytes, replace, staged, reason)) return false;
     if (CommitStagedFile(staged, reason)) return true;
     DiscardStagedFile(staged);
     return false;
+}
+
+void HoldClosedStandardDescriptors() {
+#ifndef _WIN32
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (HoldsDescriptor(fd)) continue;
+        // The lowest free descriptor, the one closed: those below it are held already.
+        int held = open("/dev/null", O_RDONLY);
+        if (held >= 0 && held != fd) {
+            dup2(held, fd);
+            close(held);
+        }
+    }
+#endif
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "data/test_files.h"
 #include "files/safe_write.h"
@@ -200,6 +201,73 @@ TEST(WriteFileSafely, LinkToRegularFileIsWrittenThrough) {
     EXPECT_TRUE(fs::is_symlink(folder.File("link.csv")));
     EXPECT_EQ(ReadWholeFile(folder.File("real.csv")), "new bytes");
     EXPECT_EQ(Names(folder.path()), (std::vector<std::string>{"link.csv", "real.csv"}));
+}
+
+// A link is never replaced. A dangling one is written through to the name its chain of links ends
+// in, relative names read from the folder of the link that holds them; one that cannot lead to a
+// file (a loop, a missing folder, a descriptor the program does not hold) is refused and stays.
+TEST(WriteFileSafely, LinkIsNeverReplaced) {
+    constexpr int ClosedDescriptor = 999;
+    ASSERT_EQ(fcntl(ClosedDescriptor, F_GETFD), -1);
+    struct Link {
+        std::string name, target;  // "{}" in the target stands for the test's folder
+    };
+    struct Case {
+        const char* what;
+        std::string written;  // the name written to
+        std::vector<Link> links;
+        std::string holder;  // the file that holds the bytes after the write; empty when refused
+        int error;
+    };
+    const Case cases[] = {
+        {"a dangling link", "out", {{"out", "target"}}, "target", 0},
+        {"an absolute dangling link", "out", {{"out", "{}/sub/target"}}, "sub/target", 0},
+        {"a chain of links", "out", {{"out", "sub/middle"}, {"sub/middle", "../target"}}, "target", 0},
+        {"a link in a folder", "sub/out", {{"sub/out", "../target"}}, "target", 0},
+        {"a link into a missing folder", "out", {{"out", "missing/target"}}, "", ENOENT},
+        {"a loop", "out", {{"out", "sub/other"}, {"sub/other", "../out"}}, "", ELOOP},
+        {"a link to itself", "out", {{"out", "out"}}, "", ELOOP},
+        {"a link to a descriptor the program does not hold", "out",
+         {{"out", "/dev/fd/" + std::to_string(ClosedDescriptor)}}, "", EBADF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        fs::create_directory(folder.File("sub"));
+        std::vector<std::string> namesAfter = {"sub"};
+        for (const Link& link : c.links) {
+            std::string target = link.target;
+            if (target.compare(0, 2, "{}") == 0) target = folder.path().string() + target.substr(2);
+            fs::create_symlink(target, folder.File(link.name));
+            namesAfter.push_back(link.name);
+        }
+        std::string reason;
+        bool written = WriteFileSafely(folder.File(c.written), "new bytes", true, reason);
+        if (c.holder.empty()) {
+            EXPECT_FALSE(written);
+            EXPECT_EQ(reason, std::strerror(c.error));
+        } else {
+            EXPECT_TRUE(written) << reason;
+            EXPECT_EQ(ReadWholeFile(folder.File(c.holder)), "new bytes");
+            namesAfter.push_back(c.holder);
+        }
+        for (const Link& link : c.links) EXPECT_TRUE(fs::is_symlink(folder.File(link.name))) << link.name;
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
+            names.push_back(entry.path().lexically_relative(folder.path()).string());
+        }
+        std::sort(names.begin(), names.end());
+        std::sort(namesAfter.begin(), namesAfter.end());
+        EXPECT_EQ(names, namesAfter) << "nothing else is left";
+    }
+}
+
+// A descriptor the program does not hold is not a file to create.
+TEST(WriteFileSafely, ClosedOwnDescriptorIsRefused) {
+    ASSERT_EQ(fcntl(999, F_GETFD), -1);
+    std::string reason;
+    EXPECT_FALSE(WriteFileSafely("/dev/fd/999", "bytes", true, reason));
+    EXPECT_EQ(reason, std::strerror(EBADF));
 }
 
 TEST(WriteFileSafely, ReplacedFileKeepsItsMode) {

@@ -236,6 +236,52 @@ TEST(Prepare, RefusesATargetThatIsNotARegularFileBeforeWritingAny) {
     }
 }
 
+// A link among the targets is never replaced: it is written through to the file it names, and a
+// dangling one is a name already taken without --force. One that cannot lead to a file is refused
+// before any file is written.
+TEST(Prepare, WritesThroughALinkAndNeverReplacesIt) {
+    struct Case {
+        const char* what;
+        const char* linkTarget;
+        bool force;
+        bool fileThere;
+        int exitStatus;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a dangling link", "elsewhere/Star_2", false, false, 1,
+         "lumicurve-prepare: Star_2 exists; nothing written (give --force to overwrite)\n"},
+        {"a dangling link, forced", "elsewhere/Star_2", true, false, 0, ""},
+        {"a link to a file, forced", "elsewhere/Star_2", true, true, 0, ""},
+        {"a loop, forced", "Star_2", true, false, 1,
+         "lumicurve-prepare: could not write Star_2: Too many levels of symbolic links; nothing written\n"},
+        {"a link into a missing folder, forced", "missing/Star_2", true, false, 1,
+         "lumicurve-prepare: could not write Star_2: No such file or directory; nothing written\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDirectory dir;
+        std::filesystem::create_directory(dir / "elsewhere");
+        if (c.fileThere) WriteText(dir / "elsewhere/Star_2", "mine\n");
+        std::filesystem::create_symlink(c.linkTarget, dir / "Star_2");
+        std::vector<std::string> words{Prepare, Fixture("alfOri_2023.csv"), "Star", "B"};
+        if (c.force) words.insert(words.begin() + 1, "--force");
+        RunResult run = RunCommand({words, dir.path()});
+        EXPECT_EQ(run.exitStatus, c.exitStatus);
+        EXPECT_EQ(run.err, c.error);
+        const std::string link = dir / "Star_2";
+        EXPECT_EQ(std::filesystem::is_symlink(link) ? std::filesystem::read_symlink(link).string() : "replaced",
+                  c.linkTarget);
+        if (c.exitStatus == 0) {
+            EXPECT_EQ(SplitLines(ReadText(dir / "elsewhere/Star_2")).size(), 6u) << "the header and 5 lines of B";
+            EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"Star_1", "Star_2", "elsewhere"}));
+        } else {
+            EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"Star_2", "elsewhere"}));
+            EXPECT_EQ(Names(dir / "elsewhere"), std::vector<std::string>{});
+        }
+    }
+}
+
 // All the files are written under temporary names first and put in place together.
 TEST(Prepare, ForceReplacesEveryFileAndLeavesNoTemporaryFile) {
     ScratchDirectory dir;

@@ -261,6 +261,56 @@ TEST(Snapshot, WritesIntoSpecialFilesAndNeverRemovesThem) {
     EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo.png"));
 }
 
+// A link at --output is never replaced: a dangling one is written through to the file it names, one
+// that loops is refused.
+TEST(Snapshot, WritesThroughALinkAndNeverReplacesIt) {
+    ScratchDirectory dir;
+    CopyExamples(dir);
+    std::filesystem::create_directory(dir / "pictures");
+    std::filesystem::create_symlink("pictures/view.png", dir / "view.png");
+    std::filesystem::create_symlink("loop.png", dir / "loop.png");
+    RunResult dangling = RunCommand({{Snapshot, "--output", "view.png", "Filter=Visual", "T_UMi"}, dir.path()});
+    EXPECT_EQ(dangling.exitStatus, 0) << dangling.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "view.png"));
+    EXPECT_EQ(ReadPng(dir / "pictures/view.png").width, 796);
+    RunResult loop = RunCommand({{Snapshot, "--output", "loop.png", "Filter=Visual", "T_UMi"}, dir.path()});
+    EXPECT_EQ(loop.exitStatus, 3);
+    EXPECT_EQ(loop.err, "lumicurve-snapshot: could not write loop.png: Too many levels of symbolic links\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "loop.png"));
+}
+
+// What a link names, and the link itself, or empty when `path` is no link.
+std::string LinkAndTarget(const std::string& path) {
+    struct stat link {};
+    if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return std::string();
+    return std::to_string(link.st_dev) + ":" + std::to_string(link.st_ino) + " -> " +
+           std::filesystem::read_symlink(path).string();
+}
+
+// Started with standard output closed, the snapshot cannot write into it: the run fails, and the
+// link that names it stays. A link of the same kind in the test's own folder is tried first, so
+// that the system's /dev/stdout is only named once the writer is seen to leave such a link alone.
+TEST(Snapshot, RefusesAClosedStandardOutputAndKeepsItsLink) {
+    ScratchDirectory dir;
+    CopyExamples(dir);
+    std::filesystem::create_symlink("/proc/self/fd/1", dir / "stdout");
+    const std::string systemLink = LinkAndTarget("/dev/stdout");
+    ASSERT_NE(systemLink, "") << "/dev/stdout is no link here";
+    for (const std::string& output : {dir / "stdout", std::string("/dev/stdout")}) {
+        SCOPED_TRACE(output);
+        const std::string before = LinkAndTarget(output);
+        Command command({Snapshot, "--output", output, "Filter=Visual", "T_UMi"}, dir.path());
+        command.beforeExec = [] { close(1); };
+        RunResult run = RunCommand(command);
+        ASSERT_EQ(run.exitStatus, 3) << run.err;
+        ASSERT_EQ(run.err, "lumicurve-snapshot: could not write " + output + ": Bad file descriptor\n");
+        ASSERT_EQ(LinkAndTarget(output), before);
+        ASSERT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
+                  4) << "the three star files and the link, nothing beside them";
+    }
+    EXPECT_EQ(LinkAndTarget("/dev/stdout"), systemLink);
+}
+
 // --output /dev/stdout: standard output holds the picture and nothing else, the report goes to
 // standard error.
 TEST(Snapshot, WritesThePictureAloneToStandardOutput) {

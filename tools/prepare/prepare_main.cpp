@@ -165,16 +165,18 @@ bool Exists(const std::string& path) {
     return stat(path.c_str(), &info) == 0;
 }
 
-// Every target before any is written: an existing one needs --force, and only a regular file can
-// be replaced (the viewer reads nothing else).
+// Every target before any is written: an existing one needs --force (a link that leads nowhere is
+// a name taken too), and only a regular file can be replaced (the viewer reads nothing else).
 bool CheckTargets(const std::vector<SeriesFile>& files, bool force, std::string& error) {
     for (const SeriesFile& file : files) {
         struct stat info {};
-        if (stat(file.path.c_str(), &info) != 0) continue;
+        if (lstat(file.path.c_str(), &info) != 0) continue;
         if (!force) {
             error = file.path + " exists; nothing written (give --force to overwrite)";
             return false;
         }
+        // Where a link leads is the file replaced; one that dangles or loops is left to the writer.
+        if (stat(file.path.c_str(), &info) != 0) continue;
         if (!S_ISREG(info.st_mode)) {
             error = file.path + " is not a regular file; nothing written";
             return false;
@@ -232,6 +234,7 @@ void Report(const SeriesFile& file) {
 int main(int argc, char** argv) {
     PrepareRequest request;
     std::string error;
+    HoldClosedStandardDescriptors();
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(Usage, stdout);
         return 0;

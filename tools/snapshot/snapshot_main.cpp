@@ -17,6 +17,7 @@
 
 #include "draw/primitives.h"
 #include "files/png_writer.h"
+#include "files/safe_write.h"
 #include "snapshot/snapshot_picture.h"
 #include "snapshot/view_range.h"
 #include "startup/command_line.h"
@@ -158,6 +159,7 @@ void ShowTitle(const char*) {}
 int main(int argc, char** argv) {
     SnapshotRequest request;
     std::string error;
+    HoldClosedStandardDescriptors();
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(Usage, stdout);
         return 0;
