@@ -89,27 +89,12 @@ int CreateTemporary(const std::string& path, int mode, std::string& temporary) {
     return -1;
 }
 
-#ifdef _WIN32
-// Windows' rename() already refuses an existing target; replacing needs MoveFileEx.
-bool MoveIntoPlace(const std::string& temporary, const std::string& path, bool replace, std::string& reason) {
-    if (!replace) return std::rename(temporary.c_str(), path.c_str()) == 0 || Fail(errno, reason);
-    if (MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
-    // The C library's text for the two failures a user can meet; other codes as a plain I/O error.
-    DWORD error = GetLastError();
-    if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) return Fail(EACCES, reason);
-    return Fail(EIO, reason);
+// The writer's every rename, through the seam that a test may replace.
+RenameFunction renameFile = SystemRename;
+
+bool Move(const std::string& from, const std::string& to, bool replace, std::string& reason) {
+    return renameFile(from.c_str(), to.c_str(), replace) || Fail(errno, reason);
 }
-#else
-bool MoveIntoPlace(const std::string& temporary, const std::string& path, bool replace, std::string& reason) {
-    if (replace) return std::rename(temporary.c_str(), path.c_str()) == 0 || Fail(errno, reason);
-    if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return Fail(errno, reason);
-    // A file system without the no-replace rename: a hard link fails the same way on an existing name.
-    if (link(temporary.c_str(), path.c_str()) != 0) return Fail(errno, reason);
-    unlink(temporary.c_str());
-    return true;
-}
-#endif
 
 #ifndef _WIN32
 // /dev/stdout, /dev/stderr and /dev/fd/N name descriptors the program already holds. Whatever they
@@ -243,7 +228,18 @@ bool StageFile(const std::string& path, const std::string& bytes, bool replace, 
 }
 
 bool CommitStagedFile(const StagedFile& staged, std::string& reason) {
-    return MoveIntoPlace(staged.temporary, staged.target, staged.replace, reason);
+    return Move(staged.temporary, staged.target, staged.replace, reason);
+}
+
+bool CommitStagedFiles(std::vector<StagedFile>& files, std::size_t& failed, std::string& reason) {
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        if (!CommitStagedFile(files[k], reason)) {
+            for (std::size_t j = k; j < files.size(); ++j) DiscardStagedFile(files[j]);
+            failed = k;
+            return false;
+        }
+    }
+    return true;
 }
 
 void DiscardStagedFile(const StagedFile& staged) {
@@ -266,6 +262,32 @@ bool WriteFileSafely(const std::string& path, const std::string& bytes, bool rep
     if (CommitStagedFile(staged, reason)) return true;
     DiscardStagedFile(staged);
     return false;
+}
+
+#ifdef _WIN32
+// Windows' rename() already refuses an existing target; replacing needs MoveFileEx.
+bool SystemRename(const char* from, const char* to, bool replace) {
+    if (!replace) return std::rename(from, to) == 0;
+    if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING)) return true;
+    // The C library's text for the two failures a user can meet; other codes as a plain I/O error.
+    DWORD error = GetLastError();
+    errno = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ? EACCES : EIO;
+    return false;
+}
+#else
+bool SystemRename(const char* from, const char* to, bool replace) {
+    if (replace) return std::rename(from, to) == 0;
+    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the no-replace rename: a hard link fails the same way on an existing name.
+    if (link(from, to) != 0) return false;
+    unlink(from);
+    return true;
+}
+#endif
+
+void SetRenameFunction(RenameFunction rename) {
+    renameFile = rename != nullptr ? rename : SystemRename;
 }
 
 void HoldClosedStandardDescriptors() {

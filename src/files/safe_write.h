@@ -1,7 +1,9 @@
 // Writes a whole file so that a failed write never destroys what was there before.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 // Writes `bytes` as the file `path`.
 //
@@ -46,6 +48,16 @@ bool StageFile(const std::string& path, const std::string& bytes, bool replace, 
 // Renames the temporary file to its target. On failure the temporary file is still there.
 bool CommitStagedFile(const StagedFile& staged, std::string& reason);
 void DiscardStagedFile(const StagedFile& staged);
+// Commits every staged file in turn. On a failure the files not yet committed are discarded, and
+// false comes back with the system's reason and `failed` the index of the file that failed.
+bool CommitStagedFiles(std::vector<StagedFile>& files, std::size_t& failed, std::string& reason);
+
+// Every rename the writer makes: `from` becomes `to`, replacing a file there only when `replace`
+// is true; false with errno set. Replaceable so that a failure at any one of them can be tested;
+// nullptr restores SystemRename, which a replacement may call for the renames it lets through.
+using RenameFunction = bool (*)(const char* from, const char* to, bool replace);
+bool SystemRename(const char* from, const char* to, bool replace);
+void SetRenameFunction(RenameFunction rename);
 
 // A program started with a standard descriptor (0, 1 or 2) closed would open its next file there,
 // and bytes meant for /dev/stdout would go into that file. Called first thing in main, this takes

@@ -197,14 +197,10 @@ bool WriteAllSeries(const std::vector<SeriesFile>& files, bool force, std::strin
             return false;
         }
     }
-    for (std::size_t k = 0; k < files.size(); ++k) {
-        if (!CommitStagedFile(staged[k], reason)) {
-            for (std::size_t j = k; j < files.size(); ++j) DiscardStagedFile(staged[j]);
-            error = "could not write " + files[k].path + ": " + reason;
-            return false;
-        }
-    }
-    return true;
+    std::size_t failed = 0;
+    if (CommitStagedFiles(staged, failed, reason)) return true;
+    error = "could not write " + files[failed].path + ": " + reason;
+    return false;
 }
 
 // Observations per band in the export, for the warning about a band that has none.
