@@ -78,10 +78,18 @@ bool WriteIntoSpecialFile(const std::string& path, const std::string& bytes, std
     return WriteAndClose(fd, bytes, reason);
 }
 
+// A name beside `path` for the writer's own use, the process number and the attempt in it; the
+// writer tries the attempts in turn, from 0 to BesideAttempts - 1, until one is not taken.
+constexpr int BesideAttempts = 100;
+
+std::string BesideName(const std::string& path, int attempt, const char* ending) {
+    return path + "." + std::to_string(ProcessId()) + "-" + std::to_string(attempt) + ending;
+}
+
 // Creates a temporary file beside `path` that no one else has, and returns its descriptor.
 int CreateTemporary(const std::string& path, int mode, std::string& temporary) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = path + "." + std::to_string(ProcessId()) + "-" + std::to_string(attempt) + ".partial";
+    for (int attempt = 0; attempt < BesideAttempts; ++attempt) {
+        temporary = BesideName(path, attempt, ".partial");
         int fd = open(temporary.c_str(), WriteFlags | O_CREAT | O_EXCL, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -159,8 +167,8 @@ bool FollowLinks(const std::string& path, LinkEnd& end, std::string& reason) {
         if (end.ownDescriptor >= 0) return true;
         struct stat info;
         if (lstat(end.name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
-        std::string content;
         if (links == MostLinks) return Fail(ELOOP, reason);
+        std::string content;
         if (!ReadLink(end.name, content)) return Fail(errno, reason);
         end.name = content[0] == '/' ? content : FolderOf(end.name) + content;
     }
@@ -206,6 +214,34 @@ bool StageAt(const std::string& path, const std::string& target, const std::stri
     return false;
 }
 
+// The earlier file at the target, if any, goes to a free name beside it, so that the new one can
+// go in without replacing anything and the earlier one can come back.
+bool MoveEarlierAside(StagedFile& file, std::string& reason) {
+    if (!NameIsTaken(file.target)) return true;
+    if (!file.replace) return Fail(EEXIST, reason);
+    for (int attempt = 0; attempt < BesideAttempts; ++attempt) {
+        file.aside = BesideName(file.target, attempt, ".earlier");
+        file.earlierAside = renameFile(file.target.c_str(), file.aside.c_str(), false);
+        if (file.earlierAside || errno != EEXIST) break;
+    }
+    return file.earlierAside || Fail(errno, reason);
+}
+
+// Last moved, first moved back: each new file in place goes back to its temporary name and is
+// removed, then the earlier file returns. What cannot be moved back stays where the fields say.
+// False, for the failed commit.
+bool PutBack(std::vector<StagedFile>& files) {
+    for (std::size_t k = files.size(); k-- > 0;) {
+        StagedFile& file = files[k];
+        if (file.newInPlace) file.newInPlace = !renameFile(file.target.c_str(), file.temporary.c_str(), false);
+        if (!file.newInPlace) DiscardStagedFile(file);
+        if (file.earlierAside && !file.newInPlace) {
+            file.earlierAside = !renameFile(file.aside.c_str(), file.target.c_str(), false);
+        }
+    }
+    return false;
+}
+
 #ifndef _WIN32
 bool WriteIntoOwnDescriptor(int fd, const std::string& bytes, bool replace, std::string& reason) {
     if (!HoldsDescriptor(fd)) return Fail(EBADF, reason);
@@ -232,12 +268,16 @@ bool CommitStagedFile(const StagedFile& staged, std::string& reason) {
 }
 
 bool CommitStagedFiles(std::vector<StagedFile>& files, std::size_t& failed, std::string& reason) {
-    for (std::size_t k = 0; k < files.size(); ++k) {
-        if (!CommitStagedFile(files[k], reason)) {
-            for (std::size_t j = k; j < files.size(); ++j) DiscardStagedFile(files[j]);
-            failed = k;
-            return false;
-        }
+    for (failed = 0; failed < files.size(); ++failed) {
+        if (!MoveEarlierAside(files[failed], reason)) return PutBack(files);
+    }
+    for (failed = 0; failed < files.size(); ++failed) {
+        StagedFile& file = files[failed];
+        file.newInPlace = Move(file.temporary, file.target, false, reason);
+        if (!file.newInPlace) return PutBack(files);
+    }
+    for (StagedFile& file : files) {
+        if (file.earlierAside && std::remove(file.aside.c_str()) == 0) file.earlierAside = false;
     }
     return true;
 }

@@ -37,6 +37,11 @@ struct StagedFile {
     std::string target;     // where the file goes: `path`, or the file a link at `path` names
     std::string temporary;  // where its bytes are until then
     bool replace = false;
+    // Kept by CommitStagedFiles: the name beside the target that the earlier file was moved to to
+    // make room (empty when there was none), and after a failure where each file is.
+    std::string aside;
+    bool earlierAside = false;  // the earlier file is at `aside`, not at `target`
+    bool newInPlace = false;    // the new file is at `target`
 };
 
 // Fails with the system's "file exists" reason, writing nothing, when `path` exists and `replace`
@@ -48,8 +53,11 @@ bool StageFile(const std::string& path, const std::string& bytes, bool replace, 
 // Renames the temporary file to its target. On failure the temporary file is still there.
 bool CommitStagedFile(const StagedFile& staged, std::string& reason);
 void DiscardStagedFile(const StagedFile& staged);
-// Commits every staged file in turn. On a failure the files not yet committed are discarded, and
-// false comes back with the system's reason and `failed` the index of the file that failed.
+// Puts every staged file in place, or none: each earlier file at a target is moved aside beside
+// it, then each new one is moved in, and only then are the earlier ones removed. At the first move
+// that fails, every file moved so far is moved back, last first, and the temporary files are
+// removed; false comes back with the system's reason and `failed` the index of the file whose move
+// failed. Should a move back fail as well, the fields of each file say where its files are.
 bool CommitStagedFiles(std::vector<StagedFile>& files, std::size_t& failed, std::string& reason);
 
 // Every rename the writer makes: `from` becomes `to`, replacing a file there only when `replace`

@@ -4,7 +4,8 @@
 // STAR_1 is the export as it is (the band of series 1 is chosen on the viewer's command line) and
 // STAR_2, STAR_3, ... hold the lines of one further band each, the header line kept. Nothing is
 // written unless every file can be: an existing file is refused without --force, and the files
-// are put in place together only once all of them have been written under temporary names.
+// are put in place together only once all of them have been written under temporary names (the
+// earlier files moved aside, and moved back should one of them fail to go in).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 
 #include "files/safe_write.h"
 #include "prepare/band_column.h"
+#include "prepare/put_back_report.h"
 
 namespace {
 
@@ -185,8 +187,9 @@ bool CheckTargets(const std::vector<SeriesFile>& files, bool force, std::string&
     return true;
 }
 
-// Writes every file under a temporary name, then puts them all in place; on a failure before that
-// nothing is left behind and no target has changed.
+// Writes every file under a temporary name, then puts them all in place together; on a failure
+// nothing is left behind and no target has changed, unless a file could not even be put back,
+// which the message then says.
 bool WriteAllSeries(const std::vector<SeriesFile>& files, bool force, std::string& error) {
     std::vector<StagedFile> staged(files.size());
     std::string reason;
@@ -199,7 +202,9 @@ bool WriteAllSeries(const std::vector<SeriesFile>& files, bool force, std::strin
     }
     std::size_t failed = 0;
     if (CommitStagedFiles(staged, failed, reason)) return true;
-    error = "could not write " + files[failed].path + ": " + reason;
+    std::vector<std::string> names;
+    for (const SeriesFile& file : files) names.push_back(file.path);
+    error = "could not write " + files[failed].path + ": " + reason + "; " + PutBackReport(names, staged);
     return false;
 }
 
