@@ -192,12 +192,12 @@ bool NameIsTaken(const std::string& path) {
 bool StageAt(const std::string& path, const std::string& target, const std::string& bytes, bool replace,
              StagedFile& staged, std::string& reason) {
     if (!replace && NameIsTaken(path)) return Fail(EEXIST, reason);
-    struct stat existing;
-    bool exists = stat(target.c_str(), &existing) == 0;
     staged.target = target;
     staged.replace = replace;
     int mode = 0666;
 #ifndef _WIN32
+    struct stat existing;
+    const bool exists = stat(target.c_str(), &existing) == 0;
     if (exists) {
         mode = static_cast<int>(existing.st_mode & 07777);
         if (!MayWrite(target)) return Fail(errno, reason);

@@ -37,8 +37,8 @@ struct StagedFile {
     std::string target;     // where the file goes: `path`, or the file a link at `path` names
     std::string temporary;  // where its bytes are until then
     bool replace = false;
-    // Kept by CommitStagedFiles: the name beside the target that the earlier file was moved to to
-    // make room (empty when there was none), and after a failure where each file is.
+    // Kept by CommitStagedFiles: the name beside the target where it put the earlier file to make
+    // room (empty when there was none), and, after a failure, where each file is.
     std::string aside;
     bool earlierAside = false;  // the earlier file is at `aside`, not at `target`
     bool newInPlace = false;    // the new file is at `target`
