@@ -12,16 +12,6 @@
 
 namespace {
 
-// Zooming has no end of its own: R held down, or zoom rectangles reaching far beyond the window,
-// would take a range past the largest double, and one-pixel zoom rectangles near zero (where doubles
-// resolve far finer than anywhere else) make the mapping overflow the float vertices. Beyond 1e15 no
-// date is drawn (day numbers end at 2.1e9) and every whole number below it is a double; 1e-12 is six
-// decades below the finest time an export records (a millionth of a day), nine below the finest
-// magnitude, and no time after June 1922 can even be told apart at that width; so neither limit
-// shows in any view that resolves an observation.
-constexpr double MaxViewEnd = 1e15;
-constexpr double MinViewWidth = 1e-12;
-
 // A window reaching beyond the limits is moved back inside them, one wider than the whole span
 // becomes the span; one narrower than the smallest width is widened about its centre. A window of
 // zero width is left to the tick layout, which widens it its own way. The moved window keeps its

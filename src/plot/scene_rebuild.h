@@ -3,6 +3,16 @@
 
 #include "base/plot_state.h"
 
+// Zooming has no end of its own: R held down, or zoom rectangles reaching far beyond the window,
+// would take a range past the largest double, and one-pixel zoom rectangles near zero (where doubles
+// resolve far finer than anywhere else) make the mapping overflow the float vertices. Beyond 1e15 no
+// date is drawn (day numbers end at 2.1e9) and every whole number below it is a double; 1e-12 is six
+// decades below the finest time an export records (a millionth of a day) and nine below the finest
+// magnitude, so neither limit shows in any view that resolves an observation. The rebuild holds
+// every range within them.
+constexpr double MaxViewEnd = 1e15;
+constexpr double MinViewWidth = 1e-12;
+
 // Rebuilds the scene and draws the overlay. False when the scene could not be held whole: the
 // caller says so (the title).
 bool RebuildScene(PlotState& state);

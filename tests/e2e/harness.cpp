@@ -6,9 +6,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <linux/capability.h>
 #include <signal.h>
-#include <sys/prctl.h>
 
 #include <chrono>
 #include <cstdio>
@@ -142,14 +140,7 @@ ProgramRun::ProgramRun(const std::string& runName, const std::vector<FixtureFile
     command.words.push_back(program.path);
     for (const std::string& word : SplitAtBlanks(commandLine)) command.words.push_back(word);
     command.folder = folder_;
-    // Dropped from the bounding set, they are not granted to root again by the exec. A test run
-    // by an ordinary user cannot drop them (no CAP_SETPCAP), but has none to drop.
-    if (permissions == Permissions::BitsApply) {
-        command.beforeExec = [] {
-            for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
-                prctl(PR_CAPBSET_DROP, capability, 0, 0, 0);
-        };
-    }
+    command.permissionBitsApply = permissions == Permissions::BitsApply;
     if (program.underWine && permissions == Permissions::BitsApply) WaitForWineServerToEnd();
     XSync(display, False);
     process_ = std::make_unique<ChildProcess>(command);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "files/safe_write.h"
 #include "support/test_files.h"
@@ -107,6 +108,101 @@ TEST(StagedFile, TargetChangesOnlyOnCommit) {
     EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"star_1"});
 }
 
+// Counts the writer's renames and fails the chosen one (and, when asked, every one after it) as a
+// file of another user in a sticky folder, or an immutable file, fails it.
+struct RenameFaults {
+    int renames = 0;
+    int failing = 0;
+    bool fromThenOn = false;
+};
+RenameFaults faults;
+
+bool FaultyRename(const char* from, const char* to, bool replace) {
+    ++faults.renames;
+    if (faults.renames == faults.failing || (faults.fromThenOn && faults.renames > faults.failing)) {
+        errno = EPERM;
+        return false;
+    }
+    return SystemRename(from, to, replace);
+}
+
+// Three earlier files and two new ones: the earlier files are moved aside first, in order, then
+// the five new ones in, eight renames.
+constexpr int EarlierFiles = 3;
+constexpr int SeriesFiles = 5;
+
+std::string SeriesName(int k) { return "star_" + std::to_string(k + 1); }
+
+std::vector<StagedFile> StageSeries(const TempFolder& folder) {
+    for (int k = 0; k < EarlierFiles; ++k) folder.Write(SeriesName(k), "earlier " + SeriesName(k));
+    std::vector<StagedFile> files(SeriesFiles);
+    std::string reason;
+    for (int k = 0; k < SeriesFiles; ++k) {
+        EXPECT_TRUE(StageFile(folder.File(SeriesName(k)), "new " + SeriesName(k), true, files[k], reason)) << reason;
+    }
+    return files;
+}
+
+TEST(CommitStagedFiles, PutsEveryFileInPlaceAndRemovesTheEarlierOnes) {
+    TempFolder folder;
+    std::vector<StagedFile> files = StageSeries(folder);
+    std::size_t failed = 99;
+    std::string reason;
+    ASSERT_TRUE(CommitStagedFiles(files, failed, reason)) << reason;
+    std::vector<std::string> expected;
+    for (int k = 0; k < SeriesFiles; ++k) {
+        EXPECT_EQ(ReadWholeFile(folder.File(SeriesName(k))), "new " + SeriesName(k));
+        expected.push_back(SeriesName(k));
+    }
+    EXPECT_EQ(Names(folder.path()), expected);
+}
+
+// A failure at any one rename leaves every target as it was, and nothing beside them. When every
+// rename from then on fails too, so that nothing can be moved back, each file is where its fields
+// say: the new file at the target, or the earlier one there, or the earlier one aside.
+TEST(CommitStagedFiles, FailureAtAnyRenamePutsEveryFileBack) {
+    const int renames = EarlierFiles + SeriesFiles;
+    for (bool fromThenOn : {false, true}) {
+        for (int failing = 1; failing <= renames; ++failing) {
+            SCOPED_TRACE("rename " + std::to_string(failing) + (fromThenOn ? " and every one after it" : " alone"));
+            TempFolder folder;
+            std::vector<StagedFile> files = StageSeries(folder);
+            faults = RenameFaults{0, failing, fromThenOn};
+            SetRenameFunction(FaultyRename);
+            std::size_t failed = 99;
+            std::string reason;
+            bool committed = CommitStagedFiles(files, failed, reason);
+            SetRenameFunction(nullptr);
+            EXPECT_FALSE(committed);
+            EXPECT_EQ(reason, std::strerror(EPERM));
+            EXPECT_EQ(failed, static_cast<std::size_t>(failing <= EarlierFiles ? failing - 1 : failing - 1 - EarlierFiles));
+
+            std::vector<std::string> expected;
+            for (int k = 0; k < SeriesFiles; ++k) {
+                SCOPED_TRACE(SeriesName(k));
+                const StagedFile& file = files[k];
+                const bool earlier = k < EarlierFiles;
+                if (!fromThenOn) {
+                    EXPECT_FALSE(file.newInPlace);
+                    EXPECT_FALSE(file.earlierAside);
+                }
+                EXPECT_TRUE(!file.earlierAside || earlier);
+                std::string atTarget = file.newInPlace ? "new " : earlier && !file.earlierAside ? "earlier " : "";
+                if (!atTarget.empty()) {
+                    EXPECT_EQ(ReadWholeFile(folder.File(SeriesName(k))), atTarget + SeriesName(k));
+                    expected.push_back(SeriesName(k));
+                }
+                if (file.earlierAside) {
+                    EXPECT_EQ(ReadWholeFile(file.aside), "earlier " + SeriesName(k));
+                    expected.push_back(fs::path(file.aside).filename().string());
+                }
+            }
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(Names(folder.path()), expected) << "nothing else is left";
+        }
+    }
+}
+
 #ifndef _WIN32
 
 TEST(WriteFileSafely, FolderAsTargetGivesTheSystemsReason) {
@@ -200,6 +296,73 @@ TEST(WriteFileSafely, LinkToRegularFileIsWrittenThrough) {
     EXPECT_TRUE(fs::is_symlink(folder.File("link.csv")));
     EXPECT_EQ(ReadWholeFile(folder.File("real.csv")), "new bytes");
     EXPECT_EQ(Names(folder.path()), (std::vector<std::string>{"link.csv", "real.csv"}));
+}
+
+// A link is never replaced. A dangling one is written through to the name its chain of links ends
+// in, relative names read from the folder of the link that holds them; one that cannot lead to a
+// file (a loop, a missing folder, a descriptor the program does not hold) is refused and stays.
+TEST(WriteFileSafely, LinkIsNeverReplaced) {
+    constexpr int ClosedDescriptor = 999;
+    ASSERT_EQ(fcntl(ClosedDescriptor, F_GETFD), -1);
+    struct Link {
+        std::string name, target;  // "{}" in the target stands for the test's folder
+    };
+    struct Case {
+        const char* what;
+        std::string written;  // the name written to
+        std::vector<Link> links;
+        std::string holder;  // the file that holds the bytes after the write; empty when refused
+        int error;
+    };
+    const Case cases[] = {
+        {"a dangling link", "out", {{"out", "target"}}, "target", 0},
+        {"an absolute dangling link", "out", {{"out", "{}/sub/target"}}, "sub/target", 0},
+        {"a chain of links", "out", {{"out", "sub/middle"}, {"sub/middle", "../target"}}, "target", 0},
+        {"a link in a folder", "sub/out", {{"sub/out", "../target"}}, "target", 0},
+        {"a link into a missing folder", "out", {{"out", "missing/target"}}, "", ENOENT},
+        {"a loop", "out", {{"out", "sub/other"}, {"sub/other", "../out"}}, "", ELOOP},
+        {"a link to itself", "out", {{"out", "out"}}, "", ELOOP},
+        {"a link to a descriptor the program does not hold", "out",
+         {{"out", "/dev/fd/" + std::to_string(ClosedDescriptor)}}, "", EBADF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        fs::create_directory(folder.File("sub"));
+        std::vector<std::string> namesAfter = {"sub"};
+        for (const Link& link : c.links) {
+            std::string target = link.target;
+            if (target.compare(0, 2, "{}") == 0) target = folder.path().string() + target.substr(2);
+            fs::create_symlink(target, folder.File(link.name));
+            namesAfter.push_back(link.name);
+        }
+        std::string reason;
+        bool written = WriteFileSafely(folder.File(c.written), "new bytes", true, reason);
+        if (c.holder.empty()) {
+            EXPECT_FALSE(written);
+            EXPECT_EQ(reason, std::strerror(c.error));
+        } else {
+            EXPECT_TRUE(written) << reason;
+            EXPECT_EQ(ReadWholeFile(folder.File(c.holder)), "new bytes");
+            namesAfter.push_back(c.holder);
+        }
+        for (const Link& link : c.links) EXPECT_TRUE(fs::is_symlink(folder.File(link.name))) << link.name;
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
+            names.push_back(entry.path().lexically_relative(folder.path()).string());
+        }
+        std::sort(names.begin(), names.end());
+        std::sort(namesAfter.begin(), namesAfter.end());
+        EXPECT_EQ(names, namesAfter) << "nothing else is left";
+    }
+}
+
+// A descriptor the program does not hold is not a file to create.
+TEST(WriteFileSafely, ClosedOwnDescriptorIsRefused) {
+    ASSERT_EQ(fcntl(999, F_GETFD), -1);
+    std::string reason;
+    EXPECT_FALSE(WriteFileSafely("/dev/fd/999", "bytes", true, reason));
+    EXPECT_EQ(reason, std::strerror(EBADF));
 }
 
 TEST(WriteFileSafely, ReplacedFileKeepsItsMode) {

@@ -1,6 +1,8 @@
 #include "support/child_process.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,6 +59,11 @@ ChildProcess::ChildProcess(const Command& command) {
     }
     // The caller's descriptors (its X connection, its pipes) stay with the caller.
     for (int fd = 3; fd < 256; ++fd) close(fd);
+    // Dropped from the bounding set, they are not granted to root again by the exec. Without
+    // CAP_SETPCAP (an ordinary user) the drop fails, and there is nothing to drop.
+    if (command.permissionBitsApply) {
+        for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) prctl(PR_CAPBSET_DROP, capability, 0, 0, 0);
+    }
     if (command.beforeExec) command.beforeExec();
     execvp(argv[0], argv.data());
     _exit(127);

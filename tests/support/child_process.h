@@ -26,6 +26,12 @@ struct Command {
     // Keeps standard output and error in files, read with Output() and Errors(); otherwise the
     // program writes to the caller's. Standard input is /dev/null either way.
     bool capture = false;
+    // The tests run as root, whom permission bits do not stop. With this set the program runs
+    // without the capabilities that override them (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH,
+    // CAP_FOWNER), so that a file or folder refuses it as it refuses any other user; it is still
+    // root, the owner of the tests' scratch folders. A test run by an ordinary user has none of
+    // them to give up.
+    bool permissionBitsApply = false;
     // Runs in the new process just before the program replaces it (after the folder is entered).
     std::function<void()> beforeExec;
 };

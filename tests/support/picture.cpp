@@ -52,18 +52,41 @@ int CountPixels(const Picture& picture, const Rgb& colour) {
     return count;
 }
 
-double MeanRow(const Picture& picture, const Rgb& colour) {
-    double sum = 0;
+namespace {
+
+// The mean row and column of the pixels of one colour; a count of none when there are none.
+struct ColourPlace {
+    double row = 0, column = 0;
     int count = 0;
+};
+
+ColourPlace PlaceOf(const Picture& picture, const Rgb& colour) {
+    ColourPlace place;
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
-            if (picture.At(x, y) == colour) {
-                sum += y;
-                ++count;
-            }
+            if (picture.At(x, y) != colour) continue;
+            place.row += y;
+            place.column += x;
+            ++place.count;
         }
     }
-    return count > 0 ? sum / count : -1;
+    if (place.count > 0) {
+        place.row /= place.count;
+        place.column /= place.count;
+    }
+    return place;
+}
+
+}  // namespace
+
+double MeanRow(const Picture& picture, const Rgb& colour) {
+    ColourPlace place = PlaceOf(picture, colour);
+    return place.count > 0 ? place.row : -1;
+}
+
+double MeanColumn(const Picture& picture, const Rgb& colour) {
+    ColourPlace place = PlaceOf(picture, colour);
+    return place.count > 0 ? place.column : -1;
 }
 
 bool WritePicture(const Picture& picture, const std::string& path, std::string& reason) {

@@ -31,6 +31,8 @@ int DifferingPixels(const Picture& a, const Picture& b);
 int CountPixels(const Picture& picture, const Rgb& colour);
 // Mean row of the pixels of one colour (rows count downwards), or -1 when there are none.
 double MeanRow(const Picture& picture, const Rgb& colour);
+// Mean column of the pixels of one colour (from the left), or -1 when there are none.
+double MeanColumn(const Picture& picture, const Rgb& colour);
 
 // Replaces the file at `path`; false with the system's reason on failure.
 bool WritePicture(const Picture& picture, const std::string& path, std::string& reason);

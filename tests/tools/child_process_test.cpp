@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -29,6 +30,21 @@ TEST(ChildProcess, RunsTheWordsAsGivenInItsFolderWithTheAddedEnvironment) {
 TEST(ChildProcess, SaysWhenTheProgramOrTheFolderIsMissing) {
     EXPECT_EQ(RunCommand({{"lumicurve-no-such-program"}}).exitStatus, 127);
     EXPECT_EQ(RunCommand({{"true"}, "/nonexistent-folder-of-lumicurve"}).exitStatus, 126);
+}
+
+// Root writes into a read-only file; without the capabilities that override permission bits it
+// is refused as any other user is.
+TEST(ChildProcess, PermissionBitsApplyWhenAsked) {
+    ScratchFolder folder;
+    folder.Write("read-only", "kept\n");
+    std::filesystem::permissions(folder.File("read-only"), std::filesystem::perms::owner_read);
+    for (bool bitsApply : {true, false}) {
+        SCOPED_TRACE(bitsApply ? "bits apply" : "root");
+        Command command({"sh", "-c", "echo written > read-only"}, folder.path().string());
+        command.permissionBitsApply = bitsApply;
+        RunResult run = RunCommand(command);
+        EXPECT_EQ(run.exitStatus, bitsApply || getuid() != 0 ? 2 : 0) << run.err;
+    }
 }
 
 TEST(ChildProcess, AStoppedProgramEndsBySignal) {

@@ -2,6 +2,7 @@
 // refusal to overwrite, and the reports on bad input.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "data/band_column.h"
+#include "prepare/put_back_report.h"
 #include "tool_run.h"
 
 namespace {
@@ -236,6 +238,52 @@ TEST(Prepare, RefusesATargetThatIsNotARegularFileBeforeWritingAny) {
     }
 }
 
+// A link among the targets is never replaced: it is written through to the file it names, and a
+// dangling one is a name already taken without --force. One that cannot lead to a file is refused
+// before any file is written.
+TEST(Prepare, WritesThroughALinkAndNeverReplacesIt) {
+    struct Case {
+        const char* what;
+        const char* linkTarget;
+        bool force;
+        bool fileThere;
+        int exitStatus;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a dangling link", "elsewhere/Star_2", false, false, 1,
+         "lumicurve-prepare: Star_2 exists; nothing written (give --force to overwrite)\n"},
+        {"a dangling link, forced", "elsewhere/Star_2", true, false, 0, ""},
+        {"a link to a file, forced", "elsewhere/Star_2", true, true, 0, ""},
+        {"a loop, forced", "Star_2", true, false, 1,
+         "lumicurve-prepare: could not write Star_2: Too many levels of symbolic links; nothing written\n"},
+        {"a link into a missing folder, forced", "missing/Star_2", true, false, 1,
+         "lumicurve-prepare: could not write Star_2: No such file or directory; nothing written\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDirectory dir;
+        std::filesystem::create_directory(dir / "elsewhere");
+        if (c.fileThere) WriteText(dir / "elsewhere/Star_2", "mine\n");
+        std::filesystem::create_symlink(c.linkTarget, dir / "Star_2");
+        std::vector<std::string> words{Prepare, Fixture("alfOri_2023.csv"), "Star", "B"};
+        if (c.force) words.insert(words.begin() + 1, "--force");
+        RunResult run = RunCommand({words, dir.path()});
+        EXPECT_EQ(run.exitStatus, c.exitStatus);
+        EXPECT_EQ(run.err, c.error);
+        const std::string link = dir / "Star_2";
+        EXPECT_EQ(std::filesystem::is_symlink(link) ? std::filesystem::read_symlink(link).string() : "replaced",
+                  c.linkTarget);
+        if (c.exitStatus == 0) {
+            EXPECT_EQ(SplitLines(ReadText(dir / "elsewhere/Star_2")).size(), 6u) << "the header and 5 lines of B";
+            EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"Star_1", "Star_2", "elsewhere"}));
+        } else {
+            EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"Star_2", "elsewhere"}));
+            EXPECT_EQ(Names(dir / "elsewhere"), std::vector<std::string>{});
+        }
+    }
+}
+
 // All the files are written under temporary names first and put in place together.
 TEST(Prepare, ForceReplacesEveryFileAndLeavesNoTemporaryFile) {
     ScratchDirectory dir;
@@ -246,6 +294,63 @@ TEST(Prepare, ForceReplacesEveryFileAndLeavesNoTemporaryFile) {
     EXPECT_EQ(SplitLines(ReadText(dir / "Star_2")).size(), 167u);
     EXPECT_EQ(SplitLines(ReadText(dir / "Star_3")).size(), 6u);
     EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"Star_1", "Star_2", "Star_3"}));
+}
+
+// In a shared folder with the sticky bit, a user may not rename another user's file, even one that
+// all may write: with --force the earlier files of the user are moved aside before that file is
+// met, and all are put back, so that every file is as it was.
+TEST(Prepare, ForcedWriteThatCannotReplaceAFilePutsEveryFileBack) {
+    constexpr unsigned OtherUser = 4321;
+    ScratchDirectory dir;
+    const std::string shared = dir / "shared";
+    std::filesystem::create_directory(shared);
+    ASSERT_EQ(chown(shared.c_str(), OtherUser, OtherUser), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    for (int k = 1; k <= 5; ++k) WriteText(shared + "/Star_" + std::to_string(k), "earlier " + std::to_string(k) + "\n");
+    ASSERT_EQ(chown((shared + "/Star_3").c_str(), OtherUser, OtherUser), 0);
+    ASSERT_EQ(chmod((shared + "/Star_3").c_str(), 0666), 0);
+    Command command({Prepare, "--force", Fixture("alfOri_2023.csv"), "Star", "V", "Vis.", "B", "MA"}, shared);
+    command.permissionBitsApply = true;
+    RunResult run = RunCommand(command);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.err, "lumicurve-prepare: could not write Star_3: Operation not permitted; nothing written, "
+                       "every file is as it was\n");
+    EXPECT_EQ(run.out, "");
+    for (int k = 1; k <= 5; ++k) {
+        const std::string name = "Star_" + std::to_string(k);
+        EXPECT_TRUE(ReadText(shared + "/" + name) == "earlier " + std::to_string(k) + "\n") << name << " was replaced";
+    }
+    EXPECT_EQ(Names(shared), (std::vector<std::string>{"Star_1", "Star_2", "Star_3", "Star_4", "Star_5"}));
+}
+
+// Should a file not even be put back, the message says where each file is that is not as it was.
+TEST(Prepare, SaysWhereEachFileIsThatCouldNotBePutBack) {
+    auto file = [](const char* aside, bool earlierAside, bool newInPlace) {
+        StagedFile staged;
+        staged.aside = aside;
+        staged.earlierAside = earlierAside;
+        staged.newInPlace = newInPlace;
+        return staged;
+    };
+    const StagedFile putBack = file("Star_1.7-0.earlier", false, false);
+    const StagedFile notWritten = file("", false, false);
+    const StagedFile newOverEarlier = file("Star_1.7-0.earlier", true, true);
+    const StagedFile missing = file("Star_2.7-0.earlier", true, false);
+    const StagedFile newWithoutEarlier = file("", false, true);
+    const std::vector<std::string> names = {"Star_1", "Star_2", "Star_3"};
+    EXPECT_EQ(PutBackReport(names, {putBack, notWritten}), "nothing written, every file is as it was");
+    EXPECT_EQ(PutBackReport(names, {newOverEarlier, missing, notWritten}),
+              "not every file could be put back:\n"
+              "  Star_1 holds the new file, and the earlier one is Star_1.7-0.earlier\n"
+              "  Star_2 is missing, and the earlier one is Star_2.7-0.earlier\n"
+              "  every other file is as it was");
+    EXPECT_EQ(PutBackReport(names, {putBack, putBack, newWithoutEarlier}),
+              "not every file could be put back:\n"
+              "  Star_3 holds the new file, and there was none before\n"
+              "  every other file is as it was");
+    EXPECT_EQ(PutBackReport(names, {newOverEarlier}),
+              "not every file could be put back:\n"
+              "  Star_1 holds the new file, and the earlier one is Star_1.7-0.earlier");
 }
 
 // An export that is not a regular file is refused at once: a FIFO without a writer would block the

@@ -56,6 +56,12 @@ TEST(Snapshot, ReportsWhatTheTitleWouldShowAndWritesNoPicture) {
         {"magnitude missing", {"--magnitude=4.5:", "T_UMi"}, 2, "lumicurve-snapshot: --magnitude needs BRIGHT:FAINT"},
         {"magnitude not a number", {"--magnitude", "inf:9", "T_UMi"}, 2, "lumicurve-snapshot: --magnitude needs BRIGHT:FAINT"},
         {"magnitude with trailing text", {"--magnitude", "4.5:9x", "T_UMi"}, 2, "lumicurve-snapshot: --magnitude needs BRIGHT:FAINT"},
+        {"magnitude of 308 nines", {"--magnitude", "1:" + std::string(308, '9'), "T_UMi"}, 2,
+         "lumicurve-snapshot: --magnitude needs BRIGHT:FAINT"},
+        {"magnitude of 400 nines", {"--magnitude=1:" + std::string(400, '9'), "T_UMi"}, 2,
+         "lumicurve-snapshot: --magnitude needs BRIGHT:FAINT"},
+        {"time to a 401-digit date", {"--time", "2459945.5:24" + std::string(399, '9'), "T_UMi"}, 2,
+         "lumicurve-snapshot: --time needs FROM:TO"},
     };
     for (const FailingCall& c : cases) {
         ScratchDirectory dir;
@@ -181,6 +187,51 @@ TEST(Snapshot, DrawsTheChosenTimeAndMagnitudeRange) {
     }
 }
 
+// The extremes a range may take are drawn as asked: an observation a tenth of the way from FROM and
+// BRIGHT (series 1) stands a tenth of the picture from its left and top, one nine tenths of the way
+// (series 2) nine tenths from there. The number of each series stands beside its observation.
+TEST(Snapshot, DrawsTheExtremeRangesAsAsked) {
+    struct Mark {
+        const char* date;
+        const char* magnitude;
+    };
+    struct Case {
+        const char* what;
+        const char* time;
+        const char* magnitudes;
+        Mark first, second;
+    };
+    const Case cases[] = {
+        {"the widest magnitudes", "2459940:2459950", "-1000000000000000:1000000000000000",
+         {"2459941", "-800000000000000"}, {"2459949", "800000000000000"}},
+        {"magnitudes a billionth of their size apart and more", "2459940:2459950", "1000000:1000000.01",
+         {"2459941", "1000000.001"}, {"2459949", "1000000.009"}},
+        {"the least magnitude width", "2459940:2459950", "0:0.000000000001",
+         {"2459941", "0.0000000000001"}, {"2459949", "0.0000000000009"}},
+        {"dates a billionth of their stored size apart and more", "2459945.5:2459945.50005", "0:10",
+         {"2459945.500005", "1"}, {"2459945.500045", "9"}},
+        {"dates at the limit", "240500000000015019.5:241000000000015019.5", "0:10",
+         {"240550000000015019.5", "1"}, {"240950000000015019.5", "9"}},
+        {"eight million days", "1000000:9000000", "0:10", {"1800000", "1"}, {"8200000", "9"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDirectory dir;
+        WriteText(dir / "Edge_1", std::string(c.first.date) + "," + c.first.magnitude + ",,,V,OBS\n");
+        WriteText(dir / "Edge_2", std::string(c.second.date) + "," + c.second.magnitude + ",,,V,OBS\n");
+        RunResult run = RunCommand(
+            {{Snapshot, "--output", "edge.png", "--time", c.time, "--magnitude", c.magnitudes, "Edge"}, dir.path()});
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        Picture picture = ReadPng(dir / "edge.png");
+        ASSERT_EQ(picture.width, 796);
+        const double tenthAcross = picture.width * 0.1, tenthDown = picture.height * 0.1;
+        EXPECT_NEAR(MeanColumn(picture, SeriesColour(1)), tenthAcross, 20);
+        EXPECT_NEAR(MeanRow(picture, SeriesColour(1)), tenthDown, 8);
+        EXPECT_NEAR(MeanColumn(picture, SeriesColour(2)), 9 * tenthAcross, 20);
+        EXPECT_NEAR(MeanRow(picture, SeriesColour(2)), 9 * tenthDown, 8);
+    }
+}
+
 // --output may name a device, a FIFO or a link to one: the picture goes straight into it, and when
 // the device refuses it (/dev/full: no space left) the run fails and the node is still there.
 TEST(Snapshot, WritesIntoSpecialFilesAndNeverRemovesThem) {
@@ -210,6 +261,56 @@ TEST(Snapshot, WritesIntoSpecialFilesAndNeverRemovesThem) {
     EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo.png"));
 }
 
+// A link at --output is never replaced: a dangling one is written through to the file it names, one
+// that loops is refused.
+TEST(Snapshot, WritesThroughALinkAndNeverReplacesIt) {
+    ScratchDirectory dir;
+    CopyExamples(dir);
+    std::filesystem::create_directory(dir / "pictures");
+    std::filesystem::create_symlink("pictures/view.png", dir / "view.png");
+    std::filesystem::create_symlink("loop.png", dir / "loop.png");
+    RunResult dangling = RunCommand({{Snapshot, "--output", "view.png", "Filter=Visual", "T_UMi"}, dir.path()});
+    EXPECT_EQ(dangling.exitStatus, 0) << dangling.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "view.png"));
+    EXPECT_EQ(ReadPng(dir / "pictures/view.png").width, 796);
+    RunResult loop = RunCommand({{Snapshot, "--output", "loop.png", "Filter=Visual", "T_UMi"}, dir.path()});
+    EXPECT_EQ(loop.exitStatus, 3);
+    EXPECT_EQ(loop.err, "lumicurve-snapshot: could not write loop.png: Too many levels of symbolic links\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "loop.png"));
+}
+
+// What a link names, and the link itself, or empty when `path` is no link.
+std::string LinkAndTarget(const std::string& path) {
+    struct stat link {};
+    if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return std::string();
+    return std::to_string(link.st_dev) + ":" + std::to_string(link.st_ino) + " -> " +
+           std::filesystem::read_symlink(path).string();
+}
+
+// Started with standard output closed, the snapshot cannot write into it: the run fails, and the
+// link that names it stays. A link of the same kind in the test's own folder is tried first, so
+// that the system's /dev/stdout is only named once the writer is seen to leave such a link alone.
+TEST(Snapshot, RefusesAClosedStandardOutputAndKeepsItsLink) {
+    ScratchDirectory dir;
+    CopyExamples(dir);
+    std::filesystem::create_symlink("/proc/self/fd/1", dir / "stdout");
+    const std::string systemLink = LinkAndTarget("/dev/stdout");
+    ASSERT_NE(systemLink, "") << "/dev/stdout is no link here";
+    for (const std::string& output : {dir / "stdout", std::string("/dev/stdout")}) {
+        SCOPED_TRACE(output);
+        const std::string before = LinkAndTarget(output);
+        Command command({Snapshot, "--output", output, "Filter=Visual", "T_UMi"}, dir.path());
+        command.beforeExec = [] { close(1); };
+        RunResult run = RunCommand(command);
+        ASSERT_EQ(run.exitStatus, 3) << run.err;
+        ASSERT_EQ(run.err, "lumicurve-snapshot: could not write " + output + ": Bad file descriptor\n");
+        ASSERT_EQ(LinkAndTarget(output), before);
+        ASSERT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
+                  4) << "the three star files and the link, nothing beside them";
+    }
+    EXPECT_EQ(LinkAndTarget("/dev/stdout"), systemLink);
+}
+
 // --output /dev/stdout: standard output holds the picture and nothing else, the report goes to
 // standard error.
 TEST(Snapshot, WritesThePictureAloneToStandardOutput) {
@@ -237,6 +338,62 @@ TEST(Snapshot, ReplacesAnEarlierPicture) {
     EXPECT_EQ(ReadPng(dir / "view.png").width, 796);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
               4) << "the three star files and the picture, no temporary file";
+}
+
+// A file the user may not write is not replaced, as the shell's "> file" does not write it: what
+// the system says for the user decides, not the mode bits alone (root may write a read-only
+// file of its own, a user with the bits applying may not, nor another user's file that only its
+// owner may write).
+TEST(Snapshot, RefusesAnOutputFileTheUserMayNotWrite) {
+    constexpr unsigned OtherUser = 4321;
+    struct Case {
+        const char* what;
+        std::filesystem::perms mode;
+        bool othersFile;
+        bool throughLink;
+        bool bitsApply;
+        bool replaced;
+    };
+    using std::filesystem::perms;
+    const perms readOnly = perms::owner_read | perms::group_read | perms::others_read;
+    const perms ownerWrites = readOnly | perms::owner_write;
+    const perms allWrite = ownerWrites | perms::group_write | perms::others_write;
+    const Case cases[] = {
+        {"a read-only file", readOnly, false, false, true, false},
+        {"a link to a read-only file", readOnly, false, true, true, false},
+        {"another user's file that its owner alone may write", ownerWrites, true, false, true, false},
+        {"a file the user may write", ownerWrites, false, false, true, true},
+        {"another user's file that all may write", allWrite, true, false, true, true},
+        {"a read-only file, with root's overrides", readOnly, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDirectory dir;
+        CopyExamples(dir);
+        WriteText(dir / "view.png", "an earlier picture");
+        std::filesystem::permissions(dir / "view.png", c.mode);
+        if (c.othersFile) {
+            ASSERT_EQ(chown((dir / "view.png").c_str(), OtherUser, OtherUser), 0);
+        }
+        std::string output = "view.png";
+        if (c.throughLink) {
+            std::filesystem::create_symlink("view.png", dir / "link.png");
+            output = "link.png";
+        }
+        Command command({Snapshot, "--output", output, "Filter=Visual", "T_UMi"}, dir.path());
+        command.permissionBitsApply = c.bitsApply;
+        RunResult run = RunCommand(command);
+        if (c.replaced) {
+            EXPECT_EQ(run.exitStatus, 0) << run.err;
+            EXPECT_EQ(ReadPng(dir / "view.png").width, 796);
+        } else {
+            EXPECT_EQ(run.exitStatus, 3);
+            EXPECT_EQ(run.err, "lumicurve-snapshot: could not write " + output + ": Permission denied\n");
+            EXPECT_TRUE(ReadText(dir / "view.png") == "an earlier picture") << "the file was replaced";
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
+                  c.throughLink ? 5 : 4) << "no temporary file is left";
+    }
 }
 
 TEST(Snapshot, SaysItsVersion) {

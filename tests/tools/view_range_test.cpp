@@ -2,6 +2,7 @@
 // becomes exactly the time the loader stores for it.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,52 @@ TEST(ViewRange, ReadsMagnitudesWithTheirSigns) {
         if (c.valid) {
             EXPECT_EQ(bright, c.bright);
             EXPECT_EQ(faint, c.faint);
+        }
+    }
+}
+
+// Every value that is taken is one the view shows as asked: its ends within the limits the view
+// holds, and its width neither below the least the view holds nor below a billionth of the ends'
+// size, where the two ends could no longer be told apart from their own rounding. A date is read as
+// the loader reads it: the first two digits of one that begins with "24" count 100000 days each.
+TEST(ViewRange, TakesOnlyARangeTheViewShowsAsAsked) {
+    const std::string nines308(308, '9');
+    const std::string nines400(400, '9');
+    struct Case {
+        const char* what;
+        bool time;
+        std::string text;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"308 nines", false, "1:" + nines308, false},
+        {"400 nines", false, "1:" + nines400, false},
+        {"400 nines, negative", false, "-" + nines400 + ":1", false},
+        {"the widest range", false, "-1000000000000000:1000000000000000", true},
+        {"an end just beyond the limit", false, "-1000000000000000.125:0", false},
+        {"a faint end just beyond the limit", false, "0:1000000000000000.125", false},
+        {"the least width", false, "0:0.000000000001", true},
+        {"below the least width", false, "0:0.0000000000009", false},
+        {"a millionth of the ends' size", false, "1000:1000.001", true},
+        {"two billionths of their size", false, "1000:1000.000002", true},
+        {"half a billionth of their size", false, "1000:1000.0000005", false},
+        {"a limit-wide range at the limit", false, "999000000000000:1000000000000000", true},
+        {"a day at the limit", false, "999999999999999:1000000000000000", false},
+        {"a 401-digit date", true, "2459945.5:24" + std::string(399, '5'), false},
+        {"a 401-digit date first", true, std::string(401, '2') + ":2459970", false},
+        {"a date at the limit", true, "2459945.5:241000000000015019.5", true},
+        {"a date just beyond the limit", true, "2459945.5:241000000000015019.625", false},
+        {"five hundred-thousandths of a day in 2023", true, "2459945.5:2459945.50005", true},
+        {"four hundred-thousandths of a day in 2023", true, "2459945.5:2459945.50004", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        double first = std::numeric_limits<double>::quiet_NaN();
+        double second = first;
+        bool taken = c.time ? ParseTimeRange(c.text, first, second) : ParseMagnitudeRange(c.text, first, second);
+        EXPECT_EQ(taken, c.taken);
+        if (taken) {
+            EXPECT_LT(first, second);
         }
     }
 }

@@ -4,7 +4,8 @@
 // STAR_1 is the export as it is (the band of series 1 is chosen on the viewer's command line) and
 // STAR_2, STAR_3, ... hold the lines of one further band each, the header line kept. Nothing is
 // written unless every file can be: an existing file is refused without --force, and the files
-// are put in place together only once all of them have been written under temporary names.
+// are put in place together only once all of them have been written under temporary names (the
+// earlier files moved aside, and moved back should one of them fail to go in).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 
 #include "data/band_column.h"
 #include "files/safe_write.h"
+#include "prepare/put_back_report.h"
 
 namespace {
 
@@ -165,16 +167,18 @@ bool Exists(const std::string& path) {
     return stat(path.c_str(), &info) == 0;
 }
 
-// Every target before any is written: an existing one needs --force, and only a regular file can
-// be replaced (the viewer reads nothing else).
+// Every target before any is written: an existing one needs --force (a link that leads nowhere is
+// a name taken too), and only a regular file can be replaced (the viewer reads nothing else).
 bool CheckTargets(const std::vector<SeriesFile>& files, bool force, std::string& error) {
     for (const SeriesFile& file : files) {
         struct stat info {};
-        if (stat(file.path.c_str(), &info) != 0) continue;
+        if (lstat(file.path.c_str(), &info) != 0) continue;
         if (!force) {
             error = file.path + " exists; nothing written (give --force to overwrite)";
             return false;
         }
+        // Where a link leads is the file replaced; one that dangles or loops is left to the writer.
+        if (stat(file.path.c_str(), &info) != 0) continue;
         if (!S_ISREG(info.st_mode)) {
             error = file.path + " is not a regular file; nothing written";
             return false;
@@ -183,8 +187,9 @@ bool CheckTargets(const std::vector<SeriesFile>& files, bool force, std::string&
     return true;
 }
 
-// Writes every file under a temporary name, then puts them all in place; on a failure before that
-// nothing is left behind and no target has changed.
+// Writes every file under a temporary name, then puts them all in place together; on a failure
+// nothing is left behind and no target has changed, unless a file could not even be put back,
+// which the message then says.
 bool WriteAllSeries(const std::vector<SeriesFile>& files, bool force, std::string& error) {
     std::vector<StagedFile> staged(files.size());
     std::string reason;
@@ -195,14 +200,12 @@ bool WriteAllSeries(const std::vector<SeriesFile>& files, bool force, std::strin
             return false;
         }
     }
-    for (std::size_t k = 0; k < files.size(); ++k) {
-        if (!CommitStagedFile(staged[k], reason)) {
-            for (std::size_t j = k; j < files.size(); ++j) DiscardStagedFile(staged[j]);
-            error = "could not write " + files[k].path + ": " + reason;
-            return false;
-        }
-    }
-    return true;
+    std::size_t failed = 0;
+    if (CommitStagedFiles(staged, failed, reason)) return true;
+    std::vector<std::string> names;
+    for (const SeriesFile& file : files) names.push_back(file.path);
+    error = "could not write " + files[failed].path + ": " + reason + "; " + PutBackReport(names, staged);
+    return false;
 }
 
 // Observations per band in the export, for the warning about a band that has none.
@@ -232,6 +235,7 @@ void Report(const SeriesFile& file) {
 int main(int argc, char** argv) {
     PrepareRequest request;
     std::string error;
+    HoldClosedStandardDescriptors();
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(Usage, stdout);
         return 0;

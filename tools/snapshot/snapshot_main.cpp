@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "files/png_writer.h"
+#include "files/safe_write.h"
 #include "snapshot/snapshot_picture.h"
 #include "snapshot/view_range.h"
 #include "window/backend.h"
@@ -155,6 +156,7 @@ void ShowTitle(const char*) {}
 int main(int argc, char** argv) {
     SnapshotRequest request;
     std::string error;
+    HoldClosedStandardDescriptors();
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(Usage, stdout);
         return 0;
