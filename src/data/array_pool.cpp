@@ -136,8 +136,8 @@ void SetPoolAllocator(const PoolAllocator* replacement) {
 }
 
 void ResetPoolForTests() {
-    // Each block goes back through the allocator in use, as ReleaseArray does, so that a test or a
-    // fuzz input that resets many times holds no more than one run's blocks. An index a test still
+    // Each block goes back through the allocator in use, as ReleaseArray does, so that a program that
+    // resets once per input holds no more than one input's blocks. An index a test still
     // holds after the reset is a fault of the test, which the sanitizer builds then report.
     for (int32_t kind = 0; kind < KindCount; ++kind) ReleaseArray(kind);
     pool = Pool{};

@@ -1,6 +1,7 @@
 #include "data/julian_date.h"
 
 #include "data/calendar.h"
+#include "data/number_scan.h"
 
 const char ReferenceDate[] = "21/08/2013";
 
@@ -10,6 +11,11 @@ namespace {
 constexpr double ReferenceReducedJulianDate = 56525.5;
 
 }  // namespace
+
+bool IsWholeJulianDate(const char* text, std::size_t length) {
+    return length > 2 && IsDecimalDigit(text[0]) && IsDecimalDigit(text[1]) && !IsFieldDelimiter(text[2]) &&
+           !(text[0] == '2' && text[1] == '4');
+}
 
 double StoredTimeShift() { return ParseDate(ReferenceDate) - ReferenceReducedJulianDate; }
 

@@ -3,6 +3,8 @@
 // of day.
 #pragma once
 
+#include <cstddef>
+
 // The reference date of the time shift, parsed as a date each time the shift is taken.
 extern const char ReferenceDate[];
 
@@ -13,6 +15,13 @@ constexpr double JulianDayOffset = 2400000.0;
 // The shift from a Julian Date less JulianDayOffset to a stored time: the DayNumber of
 // ReferenceDate less that date's Julian Date less JulianDayOffset, -15019.5.
 double StoredTimeShift();
+
+// Whether the time field at the start of `text`, of which `length` characters are known (at least
+// the first three, where it has them), is a Julian Date read whole: one that begins with two digits
+// other than "24" and goes on past them (a date before 17/11/1858). Every other time field is read
+// from its third character, which gives the Julian Date less JulianDayOffset; two characters that
+// a delimiter follows are passed over, whatever they are.
+bool IsWholeJulianDate(const char* text, std::size_t length);
 
 // A Julian Date less JulianDayOffset as a stored time, and a stored time as a Julian Date.
 double StoredTimeOfReducedJulianDate(double reduced);

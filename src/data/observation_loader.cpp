@@ -95,14 +95,10 @@ bool ReadNumbersDirectly(const char* from, const char* bufferEnd, double& time, 
 }
 
 // Reads the time and the magnitude of an observation line; false unless both are finite numbers.
-// The time is the Julian Date less 2,400,000. For a line that begins with "24" it is the first field
-// less its first two characters, as it has always been read; a Julian Date that begins with other
-// digits (before 17/11/1858) is read whole, less 2,400,000. Two characters that a delimiter follows
-// are no part of the time field, whatever they are: they are passed over, as they always were.
+// The time is the Julian Date less JulianDayOffset, read as IsWholeJulianDate says.
 bool ReadObservation(const char* line, std::size_t lineLength, const char* bufferEnd, double& time,
                      double& magnitude) {
-    bool wholeJulianDate = lineLength > 2 && IsDecimalDigit(line[0]) && IsDecimalDigit(line[1]) && !IsFieldDelimiter(line[2]) &&
-                           !(line[0] == '2' && line[1] == '4');
+    const bool wholeJulianDate = IsWholeJulianDate(line, lineLength);
     const char* start = wholeJulianDate ? line : line + (lineLength < 2 ? lineLength : 2);
     if (ReadNumbersDirectly(start, bufferEnd, time, magnitude)) {
         if (wholeJulianDate) time -= JulianDayOffset;

@@ -81,7 +81,8 @@ bool IsKeyword(const char* token) {
     return std::memcmp(scratch, "FILTER", KeywordLength) == 0;
 }
 
-// Steps 4 and 5 of the parse: reads the band option that begins with `keyword`. Returns the status.
+// Reads the band option that begins with `keyword`: "=" and the band, in the same token or the
+// next ones. Returns the status of the outcome.
 int32_t ReadBandOption(PlotState& state, char* keyword, ParseOutcome& outcome) {
     char* rest = std::strlen(keyword) == KeywordLength ? std::strtok(nullptr, Delimiters) : keyword + KeywordLength;
     if (rest == nullptr || rest[0] != '=') return 0;

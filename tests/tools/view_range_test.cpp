@@ -14,9 +14,11 @@
 namespace {
 
 TEST(ViewRange, TimeEdgesAreTheStoredTimesOfTheSameDates) {
-    // Dates with digits that no binary fraction holds exactly, in ascending order.
-    const std::vector<std::string> dates = {"2400000.5", "2415020.123456789", "2459945.52", "2459970",
-                                            "2460310.99999"};
+    // Dates with digits that no binary fraction holds exactly, in ascending order; those that do
+    // not begin with "24" the loader reads whole.
+    const std::vector<std::string> dates = {"100",           "999999.5",   "2300000.25", "2400000.5",
+                                            "2415020.123456789", "2459945.52", "2459970",  "2460310.99999",
+                                            "12345678.75"};
     ScratchDirectory dir;
     std::string lines;
     for (const std::string& date : dates) lines += date + ",5.0,,,V,OBS\n";
@@ -62,7 +64,7 @@ TEST(ViewRange, ReadsMagnitudesWithTheirSigns) {
 // Every value that is taken is one the view shows as asked: its ends within the limits the view
 // holds, and its width neither below the least the view holds nor below a billionth of the ends'
 // size, where the two ends could no longer be told apart from their own rounding. A date is read as
-// the loader reads it: the first two digits of one that begins with "24" count 100000 days each.
+// the loader reads it.
 TEST(ViewRange, TakesOnlyARangeTheViewShowsAsAsked) {
     const std::string nines308(308, '9');
     const std::string nines400(400, '9');

@@ -37,14 +37,13 @@ bool Scan(const std::string& text, double& value) {
     return ScanNumber(text.data(), text.data() + text.size(), value) && std::isfinite(value);
 }
 
-// The loader reads the time field from its third character and adds the shift; the first two
-// characters, "24" for every date since 1858, count 100000 days each from there.
+// A Julian Date as the loader reads a line's time field that begins with it.
 bool ParseStoredTime(const std::string& text, double& time) {
     if (text.size() < 3 || !IsDecimalDigit(text[0]) || !IsDecimalDigit(text[1]) || !IsDecimalDigit(text[2])) return false;
-    std::string rest = text.substr(2);
-    if (!IsUnsignedDecimal(rest) || !Scan(rest, time)) return false;
-    int leading = (text[0] - '0') * 10 + (text[1] - '0');
-    time += (leading - 24) * 100000.0;
+    const bool whole = IsWholeJulianDate(text.data(), text.size());
+    const std::string field = whole ? text : text.substr(2);
+    if (!IsUnsignedDecimal(field) || !Scan(field, time)) return false;
+    if (whole) time -= JulianDayOffset;
     time = StoredTimeOfReducedJulianDate(time);
     return true;
 }

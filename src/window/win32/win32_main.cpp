@@ -5,7 +5,7 @@
 // rendering context, font lists) and then the first WM_SIZE, which fixes the PlotUnits scale and
 // builds the first scene; ShowWindow and UpdateWindow paint it. From then on the message loop hands
 // every message to WindowProc, which only translates: lifecycle messages go to the platform-neutral
-// handlers of window_core, input messages to those of input_messages.h.
+// handlers, input messages to the input handlers, all of window/backend.h.
 #include <windows.h>
 
 #include "window/backend.h"

@@ -9,7 +9,7 @@
 // first, through a table indexed by event type; once the queue is empty, one paint follows if
 // anything asked for it (Expose or RequestRepaint, coalesced like WM_PAINT), then a tick of timer 1
 // if it is due; only then does the loop wait on the X connection, with the time left to the next
-// tick as the timeout. Input is translated into the Windows terms that input_messages.h speaks:
+// tick as the timeout. Input is translated into the Windows terms that window/backend.h speaks:
 // virtual-key codes, the low byte of the typed character, pointer events only over the client area,
 // auto-repeat as repeated key-downs. Unmapping or iconifying is minimising; mapping again is a
 // restore, which Windows reports as a size change. WM_DELETE_WINDOW ends the program with status 0.
