@@ -15,7 +15,7 @@ set(allowed_data base data)
 set(allowed_files base files)
 set(allowed_draw base data draw)
 set(allowed_plot base data draw plot)
-set(allowed_startup base data files startup)
+set(allowed_startup base data files draw plot startup)
 set(allowed_window base data files draw plot startup window)
 set(allowed_interaction base data files draw plot startup window interaction)
 

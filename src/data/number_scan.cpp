@@ -125,3 +125,32 @@ bool ReadWholeField(const char* from, const char* bufferEnd, double& value, cons
     const char c = *after;
     return read && (IsFieldDelimiter(c) || c == '\0' || (c == '\n' && after[1] == '\0'));
 }
+
+bool IsUnsignedDecimal(std::string_view text) {
+    bool digit = false;
+    bool point = false;
+    for (char c : text) {
+        if (IsDecimalDigit(c)) {
+            digit = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digit;
+}
+
+// The whole text is read, however long: a line's field never holds more than a line does, but a
+// command line may, and a value cut to its first digits would be another value.
+bool ReadUserDecimal(std::string_view text, bool sign, double& value) {
+    const bool signed_ = sign && !text.empty() && (text[0] == '-' || text[0] == '+');
+    const std::string_view digits = text.substr(signed_ ? 1 : 0);
+    if (!IsUnsignedDecimal(digits)) return false;
+    double magnitude = 0.0;
+    const std::from_chars_result result =
+        std::from_chars(digits.data(), digits.data() + digits.size(), magnitude, std::chars_format::fixed);
+    if (result.ec != std::errc() || result.ptr != digits.data() + digits.size() || !std::isfinite(magnitude)) return false;
+    value = signed_ && text[0] == '-' ? -magnitude : magnitude;
+    return true;
+}

@@ -1,6 +1,8 @@
 // The numbers of an observation line, read as the C scan format "%lf" reads them, and quickly.
 #pragma once
 
+#include <string_view>
+
 // The field delimiters of a line: blank, comma and tab.
 inline bool IsFieldDelimiter(char c) { return c == ' ' || c == ',' || c == '\t'; }
 inline bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
@@ -23,3 +25,11 @@ bool ScanField(const char* begin, const char* end, double& value);
 // line's end, or its newline and then the end), the value ScanField reads of that field; false in
 // any other case. `after` receives where the number ends.
 bool ReadWholeField(const char* from, const char* bufferEnd, double& value, const char*& after);
+
+// Digits with at most one point among or after them, and at least one digit: a plain decimal as a
+// user writes it on a command line, without sign or exponent.
+bool IsUnsignedDecimal(std::string_view text);
+// The finite value of a plain decimal written by a user, with a leading "+" or "-" when `sign`
+// allows one, correctly rounded as ScanNumber reads a plain decimal; false for any other text and
+// for a value beyond the doubles.
+bool ReadUserDecimal(std::string_view text, bool sign, double& value);

@@ -30,23 +30,6 @@ struct Field {
     const char* end;
 };
 
-void SetViewingDefaults(PlotState& state) {
-    state.animationStep = 0.002;
-    state.joinGap[0] = 0.04;
-    state.joinGap[1] = 3.0;
-    state.animationHalfWidth = -1.0;
-    state.cornerPending = 0;
-    state.animationState = AnimOff;
-    state.timerPeriod = -1;
-    state.timerShift = 3;
-    state.stepLevel = 0;
-    state.panIdle = 1;
-    state.curveColour = 4;
-    state.shiftSelect = 0;
-    state.lastToggleKey = 0;
-    state.seriesCount = 0;
-    state.seriesStart[1] = 0;
-}
 
 // The next field at or after `from`, where runs of delimiters count as one; empty at the line's end.
 Field NextField(const char* from) {
@@ -187,6 +170,24 @@ void ReverseFirstSeries(const PlotState& state) {
 }
 
 }  // namespace
+
+void SetViewingDefaults(PlotState& state) {
+    state.animationStep = 0.002;
+    state.joinGap[0] = 0.04;
+    state.joinGap[1] = 3.0;
+    state.animationHalfWidth = -1.0;
+    state.cornerPending = 0;
+    state.animationState = AnimOff;
+    state.timerPeriod = -1;
+    state.timerShift = 3;
+    state.stepLevel = 0;
+    state.panIdle = 1;
+    state.curveColour = 4;
+    state.shiftSelect = 0;
+    state.lastToggleKey = 0;
+    state.seriesCount = 0;
+    state.seriesStart[1] = 0;
+}
 
 bool ShouldReverseFirstSeries(FirstSeriesOrder rule, bool bandChosen, double firstTime, double lastTime) {
     if (rule == FirstSeriesOrder::ReverseWithoutBand) return !bandChosen;

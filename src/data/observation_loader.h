@@ -5,6 +5,9 @@
 
 // 0 when the first file cannot be opened, 1 otherwise (also when no line was accepted).
 int32_t LoadObservations(PlotState& state);
+// The viewing and animation defaults a load sets first, and nothing else: the state of a star of
+// which nothing is read.
+void SetViewingDefaults(PlotState& state);
 
 // How the first series is put into ascending time order. Lumicurve32.exe reverses the first file
 // whenever no band was chosen; the other programs reverse it when it runs from late to early.

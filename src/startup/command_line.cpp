@@ -136,3 +136,9 @@ ParseOutcome ParseCommandLine(PlotState& state, char* commandLine, char* title) 
     }
     return outcome;
 }
+
+std::vector<std::string> WordsAfterStarName() {
+    std::vector<std::string> words;
+    while (const char* word = std::strtok(nullptr, Delimiters)) words.emplace_back(word);
+    return words;
+}

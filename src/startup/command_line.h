@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "base/plot_state.h"
 
@@ -42,3 +44,6 @@ struct ParseOutcome {
 // Splits `commandLine` in place (the strtok rule over blank and comma) and fills the file prefix,
 // the band name and the window size in `state`, and the star name in `title`.
 ParseOutcome ParseCommandLine(PlotState& state, char* commandLine, char* title);
+// The words after the star name, split by the same rule: called right after ParseCommandLine, on
+// the text it split.
+std::vector<std::string> WordsAfterStarName();

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "data/observation_loader.h"
+#include "plot/view_options.h"
+#include "startup/option_words.h"
 
 namespace {
 
@@ -18,13 +20,22 @@ struct StartedWith {
     std::string commandLine;
     std::string title;
     std::string starFilePrefix;
+    bool optionRefused = false;
 };
 
 StartedWith started;
 
-void LoadStar(PlotState& state, char* commandLine) {
+// Nothing is read when an option's value is refused: no picture is drawn from a guess of it.
+void LoadStar(PlotState& state, char* commandLine, ViewOptions& options) {
     ParseOutcome outcome = ParseCommandLine(state, commandLine, titleText);
     started.starFilePrefix = state.filePrefix;
+    std::string message;
+    started.optionRefused = outcome.status == 1 && !ReadOptionWords(WordsAfterStarName(), options, message);
+    if (started.optionRefused) {
+        SetViewingDefaults(state);
+        std::snprintf(titleText, TitleTextSize, "%s", message.c_str());
+        return;
+    }
     FinishStartup(state, outcome, titleText);
 }
 
@@ -64,15 +75,21 @@ void FinishStartup(PlotState& state, const ParseOutcome& outcome, char* title) {
 void StartProgram(char* commandLine) {
     started.commandLine = commandLine;
     started.title = titleText;
-    LoadStar(plotState, commandLine);
+    ViewOptions options;
+    LoadStar(plotState, commandLine, options);
+    SetViewOptions(options);
 }
 
+// The options stay as the keys have set them since the start-up.
 void ReadStarAgain(PlotState& state) {
     state = PlotState{};
     std::snprintf(titleText, TitleTextSize, "%s", started.title.c_str());
     std::string commandLine = started.commandLine;
-    LoadStar(state, commandLine.data());
+    ViewOptions unused;
+    LoadStar(state, commandLine.data(), unused);
 }
+
+bool OptionRefused() { return started.optionRefused; }
 
 const char* StarFilePrefix() { return started.starFilePrefix.c_str(); }
 

@@ -7,12 +7,15 @@
 // holds the star name on entry, with the complete title or one of the three messages.
 void FinishStartup(PlotState& state, const ParseOutcome& outcome, char* title);
 
-// The start-up from the program's command line (modified in place): parsed, the star's files read
-// into plotState, titleText the title. What it was given is kept for ReadStarAgain.
+// The start-up from the program's command line (modified in place): parsed, the options after the
+// star name taken (CurrentViewOptions), the star's files read into plotState, titleText the title.
+// What it was given is kept for ReadStarAgain.
 void StartProgram(char* commandLine);
 // Reads the star's files again into a fresh state, with the command line and the title that the
 // start-up began from (F5).
 void ReadStarAgain(PlotState& state);
+// Whether the start-up refused a value of an option after the star name; the title then says which.
+bool OptionRefused();
 // The star name of the command line with "_" appended: the star's files and pictures begin so.
 const char* StarFilePrefix();
 

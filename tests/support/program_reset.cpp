@@ -18,6 +18,7 @@
 #include "interaction/readout.h"
 #include "plot/overlay.h"
 #include "plot/scene_rebuild.h"
+#include "plot/view_options.h"
 #include "startup/command_line.h"
 #include "startup/startup.h"
 #include "support/platform_double.h"
@@ -43,6 +44,7 @@ void ResetProgramForTests() {
     ResetKeptPictureForTests();
     ResetSceneRebuildForTests();
     ResetOverlayForTests();
+    ResetViewOptionsForTests();
     ResetViewForTests();
     ResetInputMessagesForTests();
     ResetGestureForTests();

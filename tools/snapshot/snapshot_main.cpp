@@ -19,6 +19,7 @@
 #include "files/safe_write.h"
 #include "snapshot/snapshot_picture.h"
 #include "snapshot/view_range.h"
+#include "startup/startup.h"
 #include "window/backend.h"
 
 namespace {
@@ -171,6 +172,10 @@ int main(int argc, char** argv) {
     }
 
     StartViewer(request.commandLine.data());
+    if (OptionRefused()) {
+        std::fprintf(stderr, "%s: %s\n", ProgramName, WindowTitle());
+        return 2;
+    }
     if (IsStartupMessage(WindowTitle())) {
         std::fprintf(stderr, "%s: %s\n", ProgramName, WindowTitle());
         return 1;

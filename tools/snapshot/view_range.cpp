@@ -9,22 +9,6 @@
 
 namespace {
 
-// Digits with at most one point among or after them, and at least one digit.
-bool IsUnsignedDecimal(const std::string& text) {
-    bool digit = false;
-    bool point = false;
-    for (char c : text) {
-        if (IsDecimalDigit(c)) {
-            digit = true;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    return digit;
-}
-
 bool SplitAtColon(const std::string& text, std::string& first, std::string& second) {
     std::size_t colon = text.find(':');
     if (colon == std::string::npos) return false;
@@ -33,25 +17,18 @@ bool SplitAtColon(const std::string& text, std::string& first, std::string& seco
     return true;
 }
 
-bool Scan(const std::string& text, double& value) {
-    return ScanNumber(text.data(), text.data() + text.size(), value) && std::isfinite(value);
-}
-
 // A Julian Date as the loader reads a line's time field that begins with it.
 bool ParseStoredTime(const std::string& text, double& time) {
     if (text.size() < 3 || !IsDecimalDigit(text[0]) || !IsDecimalDigit(text[1]) || !IsDecimalDigit(text[2])) return false;
     const bool whole = IsWholeJulianDate(text.data(), text.size());
     const std::string field = whole ? text : text.substr(2);
-    if (!IsUnsignedDecimal(field) || !Scan(field, time)) return false;
+    if (!ReadUserDecimal(field, false, time)) return false;
     if (whole) time -= JulianDayOffset;
     time = StoredTimeOfReducedJulianDate(time);
     return true;
 }
 
-bool ParseMagnitude(const std::string& text, double& magnitude) {
-    std::size_t start = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
-    return IsUnsignedDecimal(text.substr(start)) && Scan(text, magnitude);
-}
+bool ParseMagnitude(const std::string& text, double& magnitude) { return ReadUserDecimal(text, true, magnitude); }
 
 // Two ends closer than this share of their size could not be told apart from their own rounding
 // on the way to the picture (the ends and every observation are mapped relative to the width).

@@ -1,0 +1,13 @@
+#include "plot/view_options.h"
+
+namespace {
+
+ViewOptions options;
+
+}  // namespace
+
+const ViewOptions& CurrentViewOptions() { return options; }
+
+void SetViewOptions(const ViewOptions& chosen) { options = chosen; }
+
+void ResetViewOptionsForTests() { options = ViewOptions{}; }

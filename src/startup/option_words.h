@@ -1,0 +1,15 @@
+// The words after the star name. Each word NAME=VALUE whose name is one of the options (in any
+// case, and written as the band option may be: "Name=value", "Name= value", "Name =value" or
+// "Name = value") sets that option. A band option there, and a word with an "=" of no option's
+// name, are left alone; every other word names one of the first file's further bands. A value
+// that the option does not take refuses the whole command line with that option's message.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "plot/view_options.h"
+
+// Reads `words` (those after the star name, in order) into `options`; false, with `message` the
+// title to show, for a value that an option does not take.
+bool ReadOptionWords(const std::vector<std::string>& words, ViewOptions& options, std::string& message);

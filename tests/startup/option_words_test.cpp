@@ -1,0 +1,204 @@
+// The words after the star name: the options they set, the values they refuse with which message,
+// and what the start-up does with a refused one (the title says so and nothing is read).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/plot_state.h"
+#include "plot/view_options.h"
+#include "startup/command_line.h"
+#include "startup/option_words.h"
+#include "startup/startup.h"
+#include "support/program_reset.h"
+#include "support/test_files.h"
+
+namespace {
+
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t blank = text.find(' ', start);
+        const std::size_t end = blank == std::string::npos ? text.size() : blank;
+        if (end > start) words.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return words;
+}
+
+const std::string FainterMessage = "Please, give \"Fainter=mark\" or \"Fainter=hide\" !";
+const std::string DiscrepantMessage = "Please, give \"Discrepant=grey\" or \"Discrepant=hide\" !";
+const std::string PeriodMessage = "Please, give a period in days, \"Period=0.5\" for instance !";
+const std::string EpochMessage = "Please, give an epoch as a Julian Date, \"Epoch=2459945.5\" for instance !";
+const std::string ObserverMessage = "Please, give an observer code, \"Observer=ABC\" for instance !";
+
+TEST(OptionWords, EachOptionTakesItsValuesInAnyCaseAndEveryWayTheBandOptionIsWritten) {
+    struct Case {
+        const char* words;
+        ViewOptions expected;
+    };
+    ViewOptions marked;
+    marked.fainter = FainterShown::Marked;
+    ViewOptions hidden;
+    hidden.fainter = FainterShown::Hidden;
+    ViewOptions grey;
+    grey.discrepant = DiscrepantShown::Grey;
+    ViewOptions hiddenDiscrepant;
+    hiddenDiscrepant.discrepant = DiscrepantShown::Hidden;
+    ViewOptions everything;
+    everything.fainter = FainterShown::Marked;
+    everything.discrepant = DiscrepantShown::Grey;
+    everything.errorBars = true;
+    everything.legend = true;
+    everything.timeLabels = TimeLabels::JulianDate;
+    everything.observers = {"ABC", "XYZ", "QRS"};
+    everything.bands = {"B", "Vis."};
+    everything.periodGiven = true;
+    everything.period = 0.5;
+    everything.epochGiven = true;
+    everything.epoch = 2459945.5;
+    const Case cases[] = {
+        {"", ViewOptions{}},
+        {"Fainter=mark", marked},
+        {"fainter=MARK", marked},
+        {"Fainter= mark", marked},
+        {"Fainter =mark", marked},
+        {"Fainter = mark", marked},
+        {"FAINTER=Hide", hidden},
+        {"Discrepant=grey", grey},
+        {"discrepant=hide", hiddenDiscrepant},
+        {"B Fainter=mark Vis. Discrepant=GREY Errors=on Legend=ON Labels=jd Observer=ABC+XYZ observer=QRS "
+         "Period=0.5 Epoch=2459945.5",
+         everything},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        ViewOptions options;
+        std::string message;
+        ASSERT_TRUE(ReadOptionWords(Words(c.words), options, message)) << message;
+        EXPECT_EQ(options.fainter, c.expected.fainter);
+        EXPECT_EQ(options.discrepant, c.expected.discrepant);
+        EXPECT_EQ(options.errorBars, c.expected.errorBars);
+        EXPECT_EQ(options.legend, c.expected.legend);
+        EXPECT_EQ(options.timeLabels, c.expected.timeLabels);
+        EXPECT_EQ(options.observers, c.expected.observers);
+        EXPECT_EQ(options.bands, c.expected.bands);
+        EXPECT_EQ(options.periodGiven, c.expected.periodGiven);
+        EXPECT_EQ(options.period, c.expected.period);
+        EXPECT_EQ(options.epochGiven, c.expected.epochGiven);
+        EXPECT_EQ(options.epoch, c.expected.epoch);
+    }
+}
+
+TEST(OptionWords, ABandOptionAndWordsOfNoOptionsNameAreLeftAlone) {
+    for (const char* words : {"Filter=B", "filter = V", "Filter= Vis.", "Filter", "Colour=red", "x=1 y=2"}) {
+        SCOPED_TRACE(words);
+        ViewOptions options;
+        std::string message;
+        ASSERT_TRUE(ReadOptionWords(Words(words), options, message)) << message;
+        EXPECT_TRUE(options.bands.empty());
+        EXPECT_EQ(options.fainter, FainterShown::AsDetections);
+    }
+}
+
+TEST(OptionWords, AValueAnOptionDoesNotTakeIsRefusedWithThatOptionsMessage) {
+    struct Case {
+        const char* words;
+        const std::string& message;
+    };
+    const std::string errors = "Please, give \"Errors=on\" !";
+    const std::string legend = "Please, give \"Legend=on\" !";
+    const std::string labels = "Please, give \"Labels=jd\" !";
+    const Case cases[] = {
+        {"Fainter=marked", FainterMessage},
+        {"Fainter=", FainterMessage},
+        {"Fainter", FainterMessage},
+        {"B Fainter", FainterMessage},
+        {"Discrepant=gray", DiscrepantMessage},
+        {"Errors=off", errors},
+        {"Legend=yes", legend},
+        {"Labels=julian", labels},
+        {"Observer=", ObserverMessage},
+        {"Observer=ABC+", ObserverMessage},
+        {"Observer=+ABC", ObserverMessage},
+        {"Period=0", PeriodMessage},
+        {"Period=-1", PeriodMessage},
+        {"Period=abc", PeriodMessage},
+        {"Period=1e2", PeriodMessage},
+        {"Period=0.5.5", PeriodMessage},
+        {"Period=inf", PeriodMessage},
+        {"Epoch=-2459945.5", EpochMessage},
+        {"Epoch=2459945,5", EpochMessage},
+        {"Fainter=mark Period=x", PeriodMessage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        ViewOptions options;
+        std::string message;
+        EXPECT_FALSE(ReadOptionWords(Words(c.words), options, message));
+        EXPECT_EQ(message, c.message);
+    }
+}
+
+// A period so long that no double holds it is refused, as a value beyond a double's range is.
+TEST(OptionWords, APeriodBeyondTheDoublesIsRefused) {
+    ViewOptions options;
+    std::string message;
+    EXPECT_FALSE(ReadOptionWords({"Period=1" + std::string(400, '0')}, options, message));
+    EXPECT_EQ(message, PeriodMessage);
+}
+
+class OptionStartup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetProgramForTests();
+        stars.Write("Star_1", "2456527.5,11.5,,,B,OBS\n2456528.5,11.7,,,V,OBS\n");
+    }
+    void TearDown() override { ResetProgramForTests(); }
+
+    std::string Start(const std::string& commandLine) {
+        const fs::path before = fs::current_path();
+        fs::current_path(stars.path());
+        std::string text = commandLine;
+        StartProgram(text.data());
+        fs::current_path(before);
+        return titleText;
+    }
+    TempFolder stars;
+};
+
+// Nothing is drawn from a guess: a refused value leaves the star unread, with no series at all.
+TEST_F(OptionStartup, ARefusedValueIsTheTitleAndNothingIsRead) {
+    EXPECT_EQ(Start("Filter=B Star Fainter=maybe"), FainterMessage);
+    EXPECT_TRUE(OptionRefused());
+    EXPECT_EQ(plotState.seriesCount, 0);
+    EXPECT_EQ(plotState.pointCount, 0);
+    EXPECT_GT(plotState.joinGap[0], 0.0) << "the viewing defaults are set all the same";
+}
+
+TEST_F(OptionStartup, TheOptionsAfterTheStarNameAreTakenAndTheTitleIsTheUsualOne) {
+    const std::string usual = Start("Filter=B Star");
+    EXPECT_EQ(Start("Filter=B Star Errors=on Legend=on"), usual);
+    EXPECT_FALSE(OptionRefused());
+    EXPECT_TRUE(CurrentViewOptions().errorBars);
+    EXPECT_TRUE(CurrentViewOptions().legend);
+    EXPECT_EQ(plotState.pointCount, 1);
+}
+
+// The band option counts only before the star name, as the command line defines it.
+TEST_F(OptionStartup, ABandOptionAfterTheStarNameChangesNothing) {
+    const std::string whole = Start("Star");
+    const int32_t observations = plotState.pointCount;
+    EXPECT_EQ(Start("Star Filter=B"), whole);
+    EXPECT_EQ(plotState.pointCount, observations);
+    EXPECT_EQ(plotState.bandName[0], '\0');
+}
+
+// A band option the command line refuses keeps its own message, whatever follows the star name.
+TEST_F(OptionStartup, ARefusedBandOptionKeepsItsMessage) {
+    EXPECT_EQ(Start("Filter=Q Star Fainter=maybe"), "Please, give a known filter, \"Filter=B\" for instance !");
+    EXPECT_FALSE(OptionRefused());
+}
+
+}  // namespace
