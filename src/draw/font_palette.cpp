@@ -2,6 +2,8 @@
 // as one glCallLists over its bytes lays itself out; a code without a list draws nothing.
 #include "draw/font_palette.h"
 
+#include <cstring>
+
 #include "draw/gl.h"
 
 namespace {
@@ -146,3 +148,5 @@ void BuildFontAndPalette() {
     glClearColor(0.0f, 0.0f, 0.2f, 1.0f);
     CompileGlyphs();
 }
+
+void ResetPaletteForTests() { std::memset(Palette, 0, sizeof Palette); }

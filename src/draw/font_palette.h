@@ -16,5 +16,7 @@ extern float Palette[PaletteSize][3];
 
 // Once per rendering context, right after it was made current.
 void BuildFontAndPalette();
+// The palette as before BuildFontAndPalette, all black. Tests only; GL lists are left to the GL.
+void ResetPaletteForTests();
 // Emits the glyph at `position` as line strips and advances `position` past its end byte.
 void StrokeGlyph(int& position, int turned);

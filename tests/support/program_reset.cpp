@@ -51,7 +51,7 @@ void ResetProgramForTests() {
     ResetReadoutForTests();
     ResetStatusTitleForTests();
     std::snprintf(titleText, sizeof titleText, "%s", initialTitle.c_str());
-    std::memset(Palette, 0, sizeof Palette);
+    ResetPaletteForTests();
     ResetStartupForTests();
     char unused[ChannelBufferSize] = {};
     int32_t length = 0;
