@@ -15,6 +15,14 @@ struct Viewport {
     int32_t x, y, width, height;
 };
 
+inline bool operator==(const UnitRect& a, const UnitRect& b) {
+    return a.left == b.left && a.right == b.right && a.bottom == b.bottom && a.top == b.top;
+}
+
+inline bool operator==(const Viewport& a, const Viewport& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
 struct DrawStyle {
     int32_t colour;         // palette index 0..36
     int32_t stipple;        // 1 solid, 2 dotted, 3 dashed, 4 long dashed

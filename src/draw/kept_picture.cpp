@@ -17,14 +17,6 @@ struct KeptPicture {
 
 KeptPicture kept;
 
-bool SameView(const UnitRect& a, const UnitRect& b) {
-    return a.left == b.left && a.right == b.right && a.bottom == b.bottom && a.top == b.top;
-}
-
-bool SameViewport(const Viewport& a, const Viewport& b) {
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
-
 }  // namespace
 
 void KeepPicture(uint32_t generation, const UnitRect& shown, const Viewport& viewport) {
@@ -45,8 +37,7 @@ void KeepPicture(uint32_t generation, const UnitRect& shown, const Viewport& vie
 }
 
 bool KeptPictureFits(uint32_t generation, const UnitRect& shown, const Viewport& viewport) {
-    return kept.valid && kept.generation == generation && SameView(kept.shown, shown) &&
-           SameViewport(kept.viewport, viewport);
+    return kept.valid && kept.generation == generation && kept.shown == shown && kept.viewport == viewport;
 }
 
 // The raster position under identity matrices at (-1, -1) is the viewport's corner exactly.

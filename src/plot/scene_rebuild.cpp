@@ -101,14 +101,6 @@ bool SeenArea(const PlotState& state, UnitRect& area) {
     return true;
 }
 
-bool SameRect(const UnitRect& a, const UnitRect& b) {
-    return a.left == b.left && a.right == b.right && a.bottom == b.bottom && a.top == b.top;
-}
-
-bool SameViewport(const Viewport& a, const Viewport& b) {
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
-
 // While a sweep runs (or pauses at its end) the mouse is ignored and every tick, key and size
 // rebuilds the scene: it is shown only through the projection it was built for. Its marks and
 // joins are then drawn only where that projection can show them. A scene that is shown through
@@ -149,7 +141,7 @@ bool RebuildScene(PlotState& state) {
 }
 
 bool SceneLeavesOutFor(const UnitRect& projection, const Viewport& viewport) {
-    return rebuild.leavesOut && !(SameRect(rebuild.composedFor, projection) && SameViewport(rebuild.composedOver, viewport));
+    return rebuild.leavesOut && !(rebuild.composedFor == projection && rebuild.composedOver == viewport);
 }
 
 bool ComposeWholeScene() {
