@@ -1,15 +1,31 @@
 // The words the backends and the interaction speak: Windows virtual-key codes, the button states
-// of the mouse messages, and the interaction's event codes.
+// of the mouse messages, the wheel's notch, and the interaction's event codes.
 #pragma once
 
 #include <cstdint>
 
+constexpr int KeyBackspace = 8;
 constexpr int KeyShift = 16;
 constexpr int KeyCapsLock = 20;
+constexpr int KeyHome = 36;
+constexpr int KeyLeft = 37;
+constexpr int KeyUp = 38;
+constexpr int KeyRight = 39;
+constexpr int KeyDown = 40;
 constexpr int KeyF1 = 112;
 constexpr int KeyF5 = 116;
 
 // Bit 0 always set, bit 1 for the right button, bit 2 while pressed.
 enum ButtonState : int32_t { ButtonLeftUp = 1, ButtonRightUp = 3, ButtonLeftDown = 5, ButtonRightDown = 7 };
 
-enum InteractionEvent : int32_t { EventButton = 2, EventMove = 3, EventKey = 5, EventTimer = 6 };
+// One notch of the wheel in the delta of WM_MOUSEWHEEL (WHEEL_DELTA); a finer wheel sends parts of it.
+constexpr int WheelNotch = 120;
+
+enum InteractionEvent : int32_t {
+    EventButton = 2,
+    EventMove = 3,
+    EventKey = 5,
+    EventTimer = 6,
+    EventWheelUp = 7,  // a notch away from the user
+    EventWheelDown = 8,
+};

@@ -16,6 +16,10 @@ namespace {
 struct InputMessages {
     // The last mouse-button transition; 0 once a drag has been committed.
     int32_t buttonState = 0;
+    // Shift held, which the arrows read; shiftSelect also follows Caps Lock.
+    bool shiftHeld = false;
+    // The wheel's turn not yet a whole notch, as a finer wheel sends it.
+    int32_t wheelTurn = 0;
 };
 
 InputMessages input;
@@ -42,12 +46,17 @@ void HandleKeyDown(int virtualKey) {
         plotState.lastToggleKey = static_cast<char>(virtualKey);
         FlipShiftSelect();
     }
+    if (virtualKey == KeyShift) input.shiftHeld = true;
+    HandleViewKey(plotState, virtualKey, input.shiftHeld);
     RefreshReadout(plotState, true);
 }
 
 // Shift acts while held, so its release flips back; Caps Lock latches, so its release flips nothing.
 void HandleKeyUp(int virtualKey) {
-    if (virtualKey == KeyShift) FlipShiftSelect();
+    if (virtualKey == KeyShift) {
+        FlipShiftSelect();
+        input.shiftHeld = false;
+    }
     plotState.lastToggleKey = 0;
 }
 
@@ -72,6 +81,16 @@ void HandleButton(int32_t transition, unsigned pixelX, unsigned pixelY) {
     if (transition == ButtonLeftDown || transition == ButtonRightDown) RestoreUsualTitle();
     input.buttonState = transition;
     SendPointerEvent(EventButton, pixelX, pixelY);
+    RefreshReadout(plotState, true);
+}
+
+// The delta is WM_MOUSEWHEEL's, a signed 16-bit number; its parts are summed until they make a
+// notch, and each whole notch is one zoom.
+void HandleWheel(int delta, unsigned pixelX, unsigned pixelY) {
+    RestoreUsualTitle();
+    input.wheelTurn += static_cast<int16_t>(static_cast<uint16_t>(delta & 0xFFFF));
+    for (; input.wheelTurn >= WheelNotch; input.wheelTurn -= WheelNotch) SendPointerEvent(EventWheelUp, pixelX, pixelY);
+    for (; input.wheelTurn <= -WheelNotch; input.wheelTurn += WheelNotch) SendPointerEvent(EventWheelDown, pixelX, pixelY);
     RefreshReadout(plotState, true);
 }
 

@@ -6,6 +6,7 @@
 #include "interaction/view_commands.h"
 #include "plot/plot_composition.h"
 #include "plot/plot_mapping.h"
+#include "plot/view_options.h"
 #include "window/platform.h"
 #include "window/view.h"
 
@@ -35,12 +36,14 @@ void UnmirrorDraggedProjection(PlotState& state) {
 // The entry that a mouse event writes: the first corner, or the second corner and the pan point.
 GesturePoint& CurrentGesturePoint(const PlotState& state) { return gesture.gesturePoints[state.cornerPending ? 1 : 0]; }
 
-void MapPointerToScene(PlotState& state, double x, double y) {
+// The scene point shown at the pointer's point (x, y) in PlotUnits, through the projection.
+GesturePoint SceneAt(const PlotState& state, double x, double y) {
     const UnitRect& p = state.projection;
-    GesturePoint& point = CurrentGesturePoint(state);
-    point.x = p.left + (x - state.unitWindow.left) * (p.right - p.left) / state.unitWindowWidth;
-    point.y = p.bottom + (y - state.unitWindow.bottom) * (p.top - p.bottom) / state.unitWindowHeight;
+    return GesturePoint{p.left + (x - state.unitWindow.left) * (p.right - p.left) / state.unitWindowWidth,
+                        p.bottom + (y - state.unitWindow.bottom) * (p.top - p.bottom) / state.unitWindowHeight};
 }
+
+void MapPointerToScene(PlotState& state, double x, double y) { CurrentGesturePoint(state) = SceneAt(state, x, y); }
 
 // Moves one axis of the projection so that the scene point under the pointer stays the anchor.
 // A pointer far outside a narrow window maps to scene points far beyond the projection, and each
@@ -69,7 +72,7 @@ void Pan(PlotState& state, int32_t& button) {
     }
     if (state.magnitudeDown) UnmirrorDraggedProjection(state);
     button = 0;
-    CommitView(state);
+    CommitNewView(state);
 }
 
 void ZoomCorner(PlotState& state) {
@@ -89,7 +92,7 @@ void ZoomCorner(PlotState& state) {
     state.projection.bottom = first.y < second.y ? first.y : second.y;
     state.projection.top = first.y < second.y ? second.y : first.y;
     ClearCorner(state);
-    CommitView(state);
+    CommitNewView(state);
 }
 
 void HandlePointer(PlotState& state, int32_t& button, float x, float y) {
@@ -100,18 +103,30 @@ void HandlePointer(PlotState& state, int32_t& button, float x, float y) {
         ZoomCorner(state);
 }
 
-void ScaleAboutCentre(double g, double& low, double& high) {
-    double m = (low + high) * 0.5;
-    low = m + g * (low - m);
-    high = m + g * (high - m);
+void ScaleAbout(double g, double anchor, double& low, double& high) {
+    low = anchor + g * (low - anchor);
+    high = anchor + g * (high - anchor);
 }
+
+void ScaleAboutCentre(double g, double& low, double& high) { ScaleAbout(g, (low + high) * 0.5, low, high); }
 
 void ZoomBy(PlotState& state, double g) {
     if (Animating(state)) state.animationHalfWidth = g * state.animationHalfWidth;
     if (state.cornerPending) ClearCorner(state);
     ScaleAboutCentre(g, state.projection.left, state.projection.right);
     ScaleAboutCentre(g, state.projection.bottom, state.projection.top);
-    CommitView(state);
+    CommitNewView(state);
+}
+
+// The wheel's zoom: as R and Z, but about the scene point under the pointer, so that what is drawn
+// there stays under it.
+void ZoomAboutPointer(PlotState& state, double g, double x, double y) {
+    GesturePoint at = SceneAt(state, x, y);
+    if (state.magnitudeDown) at.y = MirrorWithin(state.projection, at.y);
+    if (state.cornerPending) ClearCorner(state);
+    ScaleAbout(g, at.x, state.projection.left, state.projection.right);
+    ScaleAbout(g, at.y, state.projection.bottom, state.projection.top);
+    CommitNewView(state);
 }
 
 // Time span of the first series; 0 when it holds no observation.
@@ -140,6 +155,8 @@ void Recompose(PlotState& state) {
 
 void StartAnimation(PlotState& state) {
     if (state.pointCount < 1) return;
+    // The view before the sweep is one that Backspace returns to once S has stopped it.
+    if (!Animating(state)) RememberShownView(state);
     if (state.animationHalfWidth < 0.0) state.animationHalfWidth = 1.0;
     double centre = (state.dataRange.left + state.dataRange.right) * 0.5;
     state.animationState = AnimRunning;
@@ -190,6 +207,13 @@ void StopSweep(PlotState& state) {
     CommitView(state);
 }
 
+// The plot stays as it is; only the time labels change.
+void SwitchTimeLabels(PlotState& state) {
+    const bool dates = CurrentViewOptions().timeLabels == TimeLabels::Calendar;
+    SetTimeLabels(dates ? TimeLabels::JulianDate : TimeLabels::Calendar);
+    Recompose(state);
+}
+
 struct KeyCommand {
     char key;
     void (*run)(PlotState& state);
@@ -198,7 +222,7 @@ struct KeyCommand {
 // The typed keys, in upper case.
 constexpr KeyCommand KeyCommands[] = {
     {'+', SpeedUp},      {'-', SlowDown}, {'B', LengthenJoins}, {'H', ShortenJoins}, {'C', StepColours},
-    {'K', StartAnimation}, {'R', ZoomOut}, {'Z', ZoomIn},        {'S', StopSweep},
+    {'K', StartAnimation}, {'R', ZoomOut}, {'Z', ZoomIn},        {'S', StopSweep},   {'J', SwitchTimeLabels},
 };
 
 void HandleKey(PlotState& state) {
@@ -209,6 +233,39 @@ void HandleKey(PlotState& state) {
             return;
         }
     }
+}
+
+// A notch up is Z, a notch down R: about the pointer, or, while the sweep runs, as those keys act
+// then. During a pan the wheel does nothing.
+void TurnWheel(PlotState& state, bool up, double x, double y) {
+    if (Animating(state)) {
+        up ? ZoomIn(state) : ZoomOut(state);
+    } else if (state.panIdle) {
+        ZoomAboutPointer(state, up ? ZoomInFactor : ZoomOutFactor, x, y);
+    }
+}
+
+// The arrows move the view by a share of its width or height; Up shows brighter, that is smaller,
+// magnitudes.
+struct ViewMove {
+    int key;
+    double timeWay, magnitudeWay;
+};
+
+constexpr ViewMove ViewMoves[] = {{KeyLeft, -1.0, 0.0}, {KeyRight, 1.0, 0.0}, {KeyUp, 0.0, -1.0}, {KeyDown, 0.0, 1.0}};
+
+// A tenth of the view, or half of it with Shift held.
+void MoveView(PlotState& state, const ViewMove& move, bool shiftHeld) {
+    const double share = shiftHeld ? 0.5 : 0.1;
+    UnitRect& p = state.projection;
+    const double across = move.timeWay * share * (p.right - p.left);
+    const double up = move.magnitudeWay * share * (p.top - p.bottom);
+    if (state.cornerPending) ClearCorner(state);
+    p.left += across;
+    p.right += across;
+    p.bottom += up;
+    p.top += up;
+    CommitNewView(state);
 }
 
 void HandleTick(PlotState& state) {
@@ -243,8 +300,21 @@ void HandleInteraction(PlotState& state, int32_t event, int32_t& buttonState, fl
         case EventTimer:
             HandleTick(state);
             break;
+        case EventWheelUp:
+        case EventWheelDown:
+            TurnWheel(state, event == EventWheelUp, x, y);
+            break;
         default:
             break;
+    }
+}
+
+void HandleViewKey(PlotState& state, int virtualKey, bool shiftHeld) {
+    if (Animating(state) || !state.panIdle) return;
+    if (virtualKey == KeyHome) ShowFirstView(state);
+    if (virtualKey == KeyBackspace) ShowPreviousView(state);
+    for (const ViewMove& move : ViewMoves) {
+        if (move.key == virtualKey) MoveView(state, move, shiftHeld);
     }
 }
 

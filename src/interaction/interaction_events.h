@@ -1,4 +1,5 @@
-// The one routine through which mouse, key and timer input reaches the plot.
+// The two routines through which input reaches the plot: HandleInteraction for the mouse, the wheel,
+// typed keys and the timer, HandleViewKey for the keys that move the view.
 #pragma once
 
 #include "base/input_codes.h"
@@ -15,6 +16,9 @@ struct Gesture {
 };
 
 void HandleInteraction(PlotState& state, int32_t event, int32_t& buttonState, float x, float y);
+// The arrows (a tenth of the view, half with `shiftHeld`), Home (the first view) and Backspace (the
+// view before): they do nothing while the sweep runs or the right button pans.
+void HandleViewKey(PlotState& state, int virtualKey, bool shiftHeld);
 
 const Gesture& CurrentGesture();
 // No gesture begun, as at start-up. Tests only.

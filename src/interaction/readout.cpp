@@ -10,6 +10,7 @@
 #include "data/julian_date.h"
 #include "plot/plot_composition.h"
 #include "plot/plot_mapping.h"
+#include "plot/view_options.h"
 #include "window/platform.h"
 #include "window/status_title.h"
 
@@ -115,7 +116,9 @@ void FormatReadout(const PlotState& state, const double* times, const double* ma
     char when[40] = "";
     DayNumber day = 0;
     int minute = 0;
-    if (SplitTime(time, day, minute)) {
+    // With Julian Dates on the axis the Julian Date alone says when.
+    const bool dates = CurrentViewOptions().timeLabels == TimeLabels::Calendar;
+    if (dates && SplitTime(time, day, minute)) {
         char date[11];
         FormatDate(day, date);
         std::snprintf(when, sizeof when, "%s %02d:%02d UT, ", date, minute / 60, minute % 60);

@@ -24,7 +24,8 @@ ObservationHit FindNearestObservation(const PlotState& state, const double* time
                                       unsigned pixelX, unsigned pixelY);
 
 // The title for a hit: "STAR, series 1: 15/ 8/2013 03:14 UT, JD 2456519.63502, magnitude 0.520",
-// the time rounded to the minute; for no hit, that the window shows none.
+// the time rounded to the minute; with Julian Dates on the time axis "STAR, series 1: JD
+// 2456519.63502, magnitude 0.520". For no hit, that the window shows none.
 void FormatReadout(const PlotState& state, const double* times, const double* magnitudes, const ObservationHit& hit,
                    char* text, std::size_t size);
 

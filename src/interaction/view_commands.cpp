@@ -10,6 +10,12 @@
 
 namespace {
 
+struct ViewCommands {
+    ViewHistory timeViews;
+};
+
+ViewCommands commands;
+
 // The interval search over the first series' times, with "before the first observation" read as 0.
 int32_t FloorIndexOrZero(const PlotState& state, double key) {
     int32_t index = FindFloorIndex(PoolDouble(state.timeBase), key, state.pointCount);
@@ -48,13 +54,37 @@ void ChooseTimerPeriod(PlotState& state, bool endPassed) {
 }  // namespace
 
 void CommitView(PlotState& state) {
-    state.targetTimeMin = PlotUnitsToData(state, 0, state.projection.left);
-    state.targetMagMin = PlotUnitsToData(state, 1, state.projection.bottom);
-    state.targetTimeMax = PlotUnitsToData(state, 0, state.projection.right);
-    state.targetMagMax = PlotUnitsToData(state, 1, state.projection.top);
-    state.rangeMode = 1;
-    RefreshScene(state);
+    const UnitRect& p = state.projection;
+    ShowDataRange(state, UnitRect{PlotUnitsToData(state, 0, p.left), PlotUnitsToData(state, 0, p.right),
+                                  PlotUnitsToData(state, 1, p.bottom), PlotUnitsToData(state, 1, p.top)});
 }
+
+void CommitNewView(PlotState& state) {
+    if (state.animationState == AnimOff && !(state.projection == state.unitWindow)) RememberShownView(state);
+    CommitView(state);
+}
+
+void RememberShownView(const PlotState& state) { RememberView(commands.timeViews, state.dataRange); }
+
+// The first view is the one a size change shows. Home at the first view remembers nothing.
+void ShowFirstView(PlotState& state) {
+    if (CurrentView().firstSize) return;
+    const UnitRect shown = state.dataRange;
+    if (state.cornerPending) ClearCorner(state);
+    ResizeToClient(state);
+    RefreshScene(state);
+    if (!(shown == state.dataRange)) RememberView(commands.timeViews, shown);
+}
+
+// At the window's present size.
+void ShowPreviousView(PlotState& state) {
+    UnitRect view{};
+    if (!TakeNewestView(commands.timeViews, view)) return;
+    if (state.cornerPending) ClearCorner(state);
+    ShowDataRange(state, view);
+}
+
+const ViewHistory& TimeViewHistory() { return commands.timeViews; }
 
 void ShowProjection(PlotState& state) {
     if (SceneLeavesOutFor(state.projection, state.viewport)) ReportSceneHeld(ComposeWholeScene());
@@ -107,3 +137,5 @@ void AnimationStep(PlotState& state) {
     ShowProjection(state);
     ChooseTimerPeriod(state, windowLast == state.pointCount - 1);
 }
+
+void ResetViewCommandsForTests() { commands = ViewCommands{}; }

@@ -6,8 +6,10 @@
 
 #include "base/checked_truncation.h"
 #include "data/calendar.h"
+#include "data/julian_date.h"
 #include "draw/primitives.h"
 #include "plot/plot_mapping.h"
+#include "plot/view_options.h"
 
 namespace {
 
@@ -106,6 +108,18 @@ void DrawCentreMark(PlotState& state, Vertex* vertices) {
     DrawPolyline(vertices, 2, state.drawStyle);
 }
 
+// The label of the whole-day grid line of `day` into `text`: its date, drawn `dateLength` characters
+// long, or (Labels=jd, key J) its Julian Date at 0 h UT, "2459945.5", drawn as long as it is.
+// Returns the characters to draw.
+int32_t WriteTimeLabel(DayNumber day, int32_t dateLength, char* text) {
+    if (CurrentViewOptions().timeLabels == TimeLabels::Calendar) {
+        FormatDate(day, text);
+        return dateLength;
+    }
+    const int written = std::snprintf(text, sizeof(PlotState::labelText), "%.1f", JulianDateOfStoredTime(day));
+    return written < LabelCapacity ? written : LabelCapacity;
+}
+
 // Dates turned along the top, numbers upright along the left edge, one per grid line. A label is
 // cut to the 16 characters of labelText, however long its layout asks it to be.
 void DrawLabelAxis(PlotState& state, int axis, Vertex* vertices) {
@@ -119,12 +133,13 @@ void DrawLabelAxis(PlotState& state, int axis, Vertex* vertices) {
     double value = span.firstValue;
     for (int32_t j = 0; j < span.count; ++j, value += state.tickStep[axis]) {
         double c = LineCoordinate(span, j);
+        int32_t drawn = length;
         if (axis == 0) {
             double drop = state.labelLength[0] * 25 * static_cast<double>(state.aspectRatio);
             vertices[2] = VertexAt(c, MirrorWithin(state.unitWindow, q) - drop);
             DayNumber day = 0;
             if (!WholeDay(value, day)) continue;
-            FormatDate(day, state.labelText);
+            drawn = WriteTimeLabel(day, length, state.labelText);
         } else {
             vertices[2] = VertexAt(q, MirrorWithin(state.unitWindow, c));
             std::snprintf(state.labelText, sizeof state.labelText, "%-16.*f", state.labelDecimals[1], value);
@@ -132,7 +147,7 @@ void DrawLabelAxis(PlotState& state, int axis, Vertex* vertices) {
         state.drawStyle.colour = state.animationState > 0 ? AnimationLabelColour : LabelColour;
         state.drawStyle.useGridColour = 0;
         state.drawStyle.vertical = axis == 0 ? 1 : 0;
-        DrawText(vertices[2], length, state.labelText, state.drawStyle, state.aspectRatio);
+        DrawText(vertices[2], drawn, state.labelText, state.drawStyle, state.aspectRatio);
     }
 }
 

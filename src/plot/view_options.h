@@ -28,6 +28,8 @@ struct ViewOptions {
 
 const ViewOptions& CurrentViewOptions();
 void SetViewOptions(const ViewOptions& options);
+// J: the time labels alone.
+void SetTimeLabels(TimeLabels labels);
 
 // No option, as at start-up. Tests only.
 void ResetViewOptionsForTests();

@@ -31,8 +31,8 @@ void HandleCreate();
 void HandleSize(bool minimised, int width, int height);
 void PaintWindow();
 
-// The input: F1 ends the process at once with status 0, F5 reads the star again; a typed P saves
-// the view as a picture.
+// The input: F1 ends the process at once with status 0, F5 reads the star again, the arrows, Home
+// and Backspace move the view; a typed P saves the view as a picture.
 void HandleKeyDown(int virtualKey);
 void HandleKeyUp(int virtualKey);
 void HandleTypedChar(unsigned characterCode);
@@ -40,6 +40,9 @@ void HandleTimerTick();
 void HandlePointerMove(unsigned pixelX, unsigned pixelY);
 // `transition` is ButtonLeftDown, ButtonLeftUp, ButtonRightDown or ButtonRightUp.
 void HandleButton(int32_t transition, unsigned pixelX, unsigned pixelY);
+// The wheel turned with the pointer over the client area: `delta` as WM_MOUSEWHEEL gives it,
+// WheelNotch (120) a notch away from the user, less from a finer wheel, negative towards the user.
+void HandleWheel(int delta, unsigned pixelX, unsigned pixelY);
 // The middle button, which shows the observation under the pointer while held: call it at its
 // press (held) and release, and at every move, after HandlePointerMove, with whether it is held.
 void HandleMiddleButton(bool held, unsigned pixelX, unsigned pixelY);

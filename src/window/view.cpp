@@ -59,6 +59,15 @@ void RefreshScene(PlotState& state) {
     RequestRepaint();
 }
 
+void ShowDataRange(PlotState& state, const UnitRect& range) {
+    state.targetTimeMin = range.left;
+    state.targetTimeMax = range.right;
+    state.targetMagMin = range.bottom;
+    state.targetMagMax = range.top;
+    state.rangeMode = 1;
+    RefreshScene(state);
+}
+
 void SetProjection(const UnitRect& rect, const Viewport& viewport) {
     view.shownProjection = rect;
     view.shownViewport = viewport;

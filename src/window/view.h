@@ -30,6 +30,9 @@ void ResizeToClient(PlotState& state);
 // Rebuilds the scene list and shows it under the state's projection; a scene that could not be
 // held whole is said in the title.
 void RefreshScene(PlotState& state);
+// Shows `range` of time (left, right) and magnitude (bottom, top) as a committed view shows it:
+// held within the view limits, over the whole window.
+void ShowDataRange(PlotState& state, const UnitRect& range);
 // Sets the GL viewport and projection; a paint shows the scene under the ones last set.
 void SetProjection(const UnitRect& rect, const Viewport& viewport);
 // Paints the scene under the projection and viewport last set; `keepPicture` as PaintScene.

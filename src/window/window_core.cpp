@@ -24,12 +24,7 @@ void KeepView(PlotState& state, const PlotState& before) {
     state.animationStep = before.animationStep;
     state.stepLevel = before.stepLevel;
     ResizeToClient(state);
-    state.targetTimeMin = before.dataRange.left;
-    state.targetTimeMax = before.dataRange.right;
-    state.targetMagMin = before.dataRange.bottom;
-    state.targetMagMax = before.dataRange.top;
-    state.rangeMode = 1;
-    RefreshScene(state);
+    ShowDataRange(state, before.dataRange);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "interaction/input_messages.h"
 #include "interaction/interaction_events.h"
 #include "interaction/readout.h"
+#include "interaction/view_commands.h"
 #include "plot/overlay.h"
 #include "plot/scene_rebuild.h"
 #include "plot/view_options.h"
@@ -49,6 +50,7 @@ void ResetProgramForTests() {
     ResetInputMessagesForTests();
     ResetGestureForTests();
     ResetReadoutForTests();
+    ResetViewCommandsForTests();
     ResetStatusTitleForTests();
     std::snprintf(titleText, sizeof titleText, "%s", initialTitle.c_str());
     ResetPaletteForTests();

@@ -60,6 +60,15 @@ int32_t ButtonTransition(UINT message) {
     return 0;
 }
 
+// WM_MOUSEWHEEL goes to the window with the keyboard focus and gives the pointer in screen
+// coordinates; like every other pointer message, it counts only over the client area.
+void OnMouseWheel(HWND window, WPARAM wParam, LPARAM lParam) {
+    POINT pointer{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    RECT client;
+    if (!ScreenToClient(window, &pointer) || !GetClientRect(window, &client) || !PtInRect(&client, pointer)) return;
+    HandleWheel(GET_WHEEL_DELTA_WPARAM(wParam), static_cast<unsigned>(pointer.x), static_cast<unsigned>(pointer.y));
+}
+
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const unsigned pixelX = LOWORD(lParam);
     const unsigned pixelY = HIWORD(lParam);
@@ -101,6 +110,9 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_MOUSEMOVE:
         HandlePointerMove(pixelX, pixelY);
         HandleMiddleButton((wParam & MK_MBUTTON) != 0, pixelX, pixelY);
+        return 0;
+    case WM_MOUSEWHEEL:
+        OnMouseWheel(window, wParam, lParam);
         return 0;
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:

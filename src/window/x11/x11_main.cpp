@@ -11,7 +11,7 @@
 // if it is due; only then does the loop wait on the X connection, with the time left to the next
 // tick as the timeout. Input is translated into the Windows terms that window/backend.h speaks:
 // virtual-key codes, the low byte of the typed character, pointer events only over the client area,
-// auto-repeat as repeated key-downs. Unmapping or iconifying is minimising; mapping again is a
+// auto-repeat as repeated key-downs, the wheel's buttons as WM_MOUSEWHEEL's notches. Unmapping or iconifying is minimising; mapping again is a
 // restore, which Windows reports as a size change. WM_DELETE_WINDOW ends the program with status 0.
 #include <GL/glx.h>
 #include <X11/XKBlib.h>
@@ -63,8 +63,12 @@ struct KeyCode {
     KeySym symbol;
     int virtualKey;
 };
+// The keypad's arrows and Home, with Num Lock off, are the same virtual keys on Windows.
 constexpr KeyCode NamedKeys[] = {
-    {XK_Shift_L, KeyShift}, {XK_Shift_R, KeyShift}, {XK_Caps_Lock, KeyCapsLock}, {XK_F1, KeyF1}, {XK_F5, KeyF5},
+    {XK_Shift_L, KeyShift},  {XK_Shift_R, KeyShift}, {XK_Caps_Lock, KeyCapsLock}, {XK_F1, KeyF1},
+    {XK_F5, KeyF5},          {XK_BackSpace, KeyBackspace}, {XK_Home, KeyHome},    {XK_KP_Home, KeyHome},
+    {XK_Left, KeyLeft},      {XK_KP_Left, KeyLeft},  {XK_Up, KeyUp},              {XK_KP_Up, KeyUp},
+    {XK_Right, KeyRight},    {XK_KP_Right, KeyRight}, {XK_Down, KeyDown},         {XK_KP_Down, KeyDown},
 };
 
 // Letters and digits are their upper-case character, as Windows numbers them; every other key is
@@ -111,10 +115,23 @@ void OnKeyRelease(XEvent& event) {
     HandleKeyUp(VirtualKey(XLookupKeysym(&event.xkey, 0)));
 }
 
+// Buttons 4 and 5 are the wheel turned away from the user and towards: a press for each notch.
+bool IsWheel(const XButtonEvent& button) { return button.button == Button4 || button.button == Button5; }
+
+void OnWheel(const XButtonEvent& button) {
+    if (button.type != ButtonPress) return;
+    HandleWheel(button.button == Button4 ? WheelNotch : -WheelNotch, static_cast<unsigned>(button.x),
+                static_cast<unsigned>(button.y));
+}
+
 void OnButton(XEvent& event) {
     const XButtonEvent& button = event.xbutton;
     if (!OverClientArea(button.x, button.y)) return;
     const bool pressed = event.type == ButtonPress;
+    if (IsWheel(button)) {
+        OnWheel(button);
+        return;
+    }
     if (button.button == Button2) {
         HandleMiddleButton(pressed, static_cast<unsigned>(button.x), static_cast<unsigned>(button.y));
         return;
@@ -122,7 +139,7 @@ void OnButton(XEvent& event) {
     int32_t transition = 0;
     if (button.button == Button1) transition = pressed ? ButtonLeftDown : ButtonLeftUp;
     if (button.button == Button3) transition = pressed ? ButtonRightDown : ButtonRightUp;
-    if (transition == 0) return;  // the wheel is not handled
+    if (transition == 0) return;
     HandleButton(transition, static_cast<unsigned>(button.x), static_cast<unsigned>(button.y));
 }
 
