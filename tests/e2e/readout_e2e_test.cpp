@@ -135,6 +135,21 @@ TEST_F(ReadoutStar, HeldOverAnObservationShowsItAndReleaseRestores) {
     EXPECT_TRUE(restored == first_) << "the picture after the release is not the first one";
 }
 
+// With Julian Dates on the time axis (J) the title gives the observation's Julian Date alone.
+TEST_F(ReadoutStar, AfterJTheTitleSaysTheJulianDateAlone) {
+    ASSERT_NO_FATAL_FAILURE(Open("julian-dates"));
+    run_->Focus();
+    run_->Type("j");
+    run_->WaitForChange(first_, "julian-dates");
+    unsigned x = 0, y = 0;
+    Locate(MidJanuary, x, y);
+    run_->MovePointer(static_cast<int>(x), static_cast<int>(y));
+    run_->PressButton(MiddleButton);
+    EXPECT_TRUE(WaitForTitle("alfOri, series 1: JD 2459959.53220, magnitude 0.471")) << "title: " << run_->Title();
+    run_->ReleaseButton(MiddleButton);
+    EXPECT_TRUE(WaitForTitle(usualTitle_)) << "title: " << run_->Title();
+}
+
 TEST_F(ReadoutStar, WorksWhileTheSweepRuns) {
     ASSERT_NO_FATAL_FAILURE(Open("sweep"));
     run_->Focus();

@@ -1,6 +1,8 @@
-// The interaction handler, fed a sequence of mouse (the middle button too), key, tick, resize, minimise and paint events on
-// a loaded real star (two series), or on a star whose first series is empty. After every event the
-// plot state keeps its rules, every computed number stays finite and GL is left at rest.
+// The interaction handler, fed a sequence of mouse (the middle button and the wheel too), key (the
+// arrows, Home, Backspace and J among them), tick, resize, minimise and paint events on a loaded
+// real star (two series), or on a star whose first series is empty. After every event the plot
+// state keeps its rules, every computed number stays finite, GL is left at rest and Backspace steps
+// back exactly one remembered view when it may.
 // fuzz_interaction draws the scene as the literal list; fuzz_batched_interaction, built from this
 // file with LUMICURVE_FUZZ_BATCHED, as the batched scene the viewers draw, culled while a sweep
 // runs. Two targets rather than one: the batched one rebuilds its scene for every input and runs
@@ -9,7 +11,8 @@
 // Each star is started once per process, as the program starts (load, font and palette lists,
 // first size); before each input everything that start-up left is put back: the plot state, the
 // observation columns of the pool, the primitive journal, the window module's sizes and pointer
-// factors, the button and gesture state, the platform record and the checking GL's lists. The
+// factors, the button and gesture state (the wheel's parts of a notch and Shift too), the views
+// remembered, the options, the platform record and the checking GL's lists. The
 // batched scene is recorded in the draw module, which keeps no copy of it: it is built again from
 // the restored state, as any rebuild builds it.
 #include <cstdint>
@@ -27,7 +30,9 @@
 #include "fuzz/gl_checker.h"
 #include "interaction/input_messages.h"
 #include "interaction/interaction_events.h"
+#include "interaction/view_commands.h"
 #include "plot/scene_rebuild.h"
+#include "plot/view_options.h"
 #include "support/platform_double.h"
 #include "support/program_reset.h"
 #include "window/backend.h"
@@ -50,6 +55,7 @@ struct StartedStar {
     WindowView view;
     int32_t buttonState;
     Gesture gesture;
+    ViewOptions options;
     glcheck::Context gl;
 };
 
@@ -89,6 +95,7 @@ StartedStar Start(bool emptyFirstSeries) {
                        CurrentView(),
                        CurrentButtonState(),
                        CurrentGesture(),
+                       CurrentViewOptions(),
                        glcheck::Current()};
 }
 
@@ -105,8 +112,11 @@ void Restore(const StartedStar& s) {
     std::memcpy(PoolDouble(plotState.magnitudeBase), s.magnitudes.data(), s.magnitudes.size() * sizeof(double));
     RestoreJournalForTests(s.journal);
     RestoreViewForTests(s.view);
+    ResetInputMessagesForTests();
     RestoreButtonStateForTests(s.buttonState);
     RestoreGestureForTests(s.gesture);
+    ResetViewCommandsForTests();
+    SetViewOptions(s.options);
     HandleMiddleButton(false, 0, 0);  // the readout of the input before
     ResetPlatformRecord();
     glcheck::Current() = s.gl;
@@ -126,8 +136,43 @@ const StartedStar& Star(bool emptyFirstSeries) {
 // scratch folder. Saving has tests of its own; here P becomes the next character, which is no key.
 unsigned NotSaving(uint8_t c) { return c == 'P' || c == 'p' ? c + 1u : c; }
 
+// The ops from here on (24 of the 256) move around the plot; each op below it is one of the
+// defined inputs.
+constexpr unsigned FirstNavigationOp = 232;
+
+// Backspace as Windows sends it, the key and the typed character 8: it steps back one remembered
+// view unless the sweep runs or the right button pans, and only when one is remembered.
+void StepBack() {
+    const int32_t remembered = TimeViewHistory().count;
+    const bool mayStep = plotState.animationState == AnimOff && plotState.panIdle != 0 && remembered > 0;
+    HandleKeyDown(KeyBackspace);
+    HandleTypedChar(0x08);
+    Require(TimeViewHistory().count == remembered - (mayStep ? 1 : 0), "Backspace steps back one remembered view");
+}
+
+constexpr int ViewKeys[] = {KeyLeft, KeyUp, KeyRight, KeyDown, KeyHome, KeyBackspace, KeyBackspace, KeyBackspace};
+
+// Chosen by op - FirstNavigationOp: the wheel's turns (parts of a notch, up to two notches either
+// way), the arrows, Home, Backspace and J.
+void ApplyNavigation(unsigned k, uint8_t a, uint8_t b) {
+    const unsigned x = a * 4u, y = b * 3u;
+    if (k < 12) {
+        HandleWheel((static_cast<int>(k) - 6) * 40, x, y);
+    } else if (k < 20) {
+        const int key = ViewKeys[k - 12];
+        if (key == KeyBackspace) StepBack();
+        else HandleKeyDown(key);
+    } else {
+        HandleTypedChar(k & 1 ? 'J' : 'j');
+    }
+}
+
 void Apply(uint8_t op, uint8_t a, uint8_t b) {
     const unsigned x = a * 4u, y = b * 3u;
+    if (op >= FirstNavigationOp) {
+        ApplyNavigation(op - FirstNavigationOp, a, b);
+        return;
+    }
     switch (op % 13) {
     case 0: HandleButton(ButtonLeftDown, x, y); break;
     case 1: HandleButton(ButtonLeftUp, x, y); break;

@@ -1,5 +1,6 @@
 // A long random sequence of what a user and the window system send (clicks, drags, keys, Shift
-// and Caps Lock, timer ticks, resizes, minimising, paints), on a real star and on stars whose
+// and Caps Lock, timer ticks, resizes, minimising, paints, the wheel, the arrows, Home, Backspace
+// and J), on a real star and on stars whose
 // first series is empty, with the rules of the plot state checked after every step. Built with
 // AddressSanitizer this also shows that no step reads or writes outside the pool.
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 #include "interaction/input_messages.h"
 #include "interaction/interaction_events.h"
+#include "interaction/view_commands.h"
 #include "support/platform_double.h"
 #include "support/star_fixture.h"
 #include "window/backend.h"
@@ -31,7 +33,7 @@ protected:
 
     // One random input; returns what it was, for the failure message.
     std::string Step() {
-        const int kind = std::uniform_int_distribution<int>(0, 99)(random);
+        const int kind = std::uniform_int_distribution<int>(0, 111)(random);
         const unsigned x = Pixel(CurrentView().clientWidth), y = Pixel(CurrentView().clientHeight);
         const std::string at = " at " + std::to_string(x) + "," + std::to_string(y);
         if (kind < 8) {
@@ -82,8 +84,32 @@ protected:
             HandleSize(true, 0, 0);
             return "minimise";
         }
-        PaintWindow();
-        return "paint";
+        if (kind < 100) {
+            PaintWindow();
+            return "paint";
+        }
+        return Navigate(kind, x, y, at);
+    }
+
+    // The wheel (parts of a notch and whole ones), the arrows, Home, Backspace (as Windows sends it,
+    // the key and the typed character) and J.
+    std::string Navigate(int kind, unsigned x, unsigned y, const std::string& at) {
+        if (kind < 104) {
+            const int delta = std::uniform_int_distribution<int>(-12, 12)(random) * 20;
+            HandleWheel(delta, x, y);
+            return "wheel " + std::to_string(delta) + at;
+        }
+        if (kind < 110) {
+            static const int keys[] = {KeyLeft, KeyUp, KeyRight, KeyDown, KeyHome, KeyBackspace};
+            const int key = keys[kind - 104];
+            if (TimeViewHistory().count > 0 && key == KeyBackspace) ++stepsBackWithAView;
+            HandleKeyDown(key);
+            if (key == KeyBackspace) HandleTypedChar(0x08);
+            HandleKeyUp(key);
+            return "view key " + std::to_string(key);
+        }
+        HandleTypedChar('j');
+        return "J";
     }
 
     void Run(unsigned seed) {
@@ -96,6 +122,7 @@ protected:
             if (plotState.animationState == AnimEndPause) ++stepsPaused;
             if (plotState.cornerPending) ++stepsWithCorner;
             if (!plotState.panIdle) ++stepsDragging;
+            if (TimeViewHistory().count > 1) ++stepsWithViewsRemembered;
             EXPECT_TRUE(std::isfinite(plotState.dataRange.left) && std::isfinite(plotState.dataRange.right) &&
                         std::isfinite(plotState.dataRange.bottom) && std::isfinite(plotState.dataRange.top))
                 << what;
@@ -104,6 +131,7 @@ protected:
 
     std::mt19937 random;
     int stepsAnimating = 0, stepsPaused = 0, stepsWithCorner = 0, stepsDragging = 0;
+    int stepsWithViewsRemembered = 0, stepsBackWithAView = 0;
 };
 
 TEST_F(RandomSequenceTest, RealStarKeepsThePlotStateRules) {
@@ -121,6 +149,8 @@ TEST_F(RandomSequenceTest, RealStarKeepsThePlotStateRules) {
     EXPECT_GT(stepsPaused, 0);
     EXPECT_GT(stepsWithCorner, 100);
     EXPECT_GT(stepsDragging, 100);
+    EXPECT_GT(stepsWithViewsRemembered, 100);
+    EXPECT_GT(stepsBackWithAView, 20);
 }
 
 TEST_F(RandomSequenceTest, EmptyFirstSeriesKeepsThePlotStateRules) {

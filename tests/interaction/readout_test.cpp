@@ -18,6 +18,7 @@
 #include "interaction/input_messages.h"
 #include "interaction/interaction_events.h"
 #include "interaction/readout.h"
+#include "plot/view_options.h"
 #include "startup/command_line.h"
 #include "support/gl_recorder.h"
 #include "support/platform_double.h"
@@ -292,6 +293,18 @@ TEST(ReadoutTitleTest, DateTimeJulianDateAndMagnitudeAsTheFilesWriteThem) {
         FormatReadout(state, &c.time, &c.magnitude, c.hit, text, sizeof text);
         EXPECT_STREQ(text, c.expected);
     }
+}
+
+// With Julian Dates on the time axis (Labels=jd, key J) the Julian Date alone says when.
+TEST(ReadoutTitleTest, WithJulianDatesOnTheAxisTheJulianDateAloneSaysWhen) {
+    PlotState state{};
+    std::strcpy(state.filePrefix, "SS_Cyg_3");
+    const double time = 41500.13502, magnitude = 0.52;
+    char text[400];
+    SetTimeLabels(TimeLabels::JulianDate);
+    FormatReadout(state, &time, &magnitude, ObservationHit{1, 0}, text, sizeof text);
+    ResetViewOptionsForTests();
+    EXPECT_STREQ(text, "SS_Cyg, series 1: JD 2456519.63502, magnitude 0.520");
 }
 
 // --- the held button -----------------------------------------------------------------------------

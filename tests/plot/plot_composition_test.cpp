@@ -10,6 +10,7 @@
 #include "plot/plot_composition.h"
 #include "plot/plot_mapping.h"
 #include "plot/scene_rebuild.h"
+#include "plot/view_options.h"
 #include "scene_support.h"
 #include "window/backend.h"
 #include "window/window_core.h"
@@ -131,6 +132,34 @@ TEST_F(CompositionTest, TimeGridAndDatesAtWholeDaysOnly) {
         EXPECT_EQ(scene.dates[i].colour, PaletteColour(2));
     }
     EXPECT_NEAR(TimeOfLine(scene.timeLines[1]) - TimeOfLine(scene.timeLines[0]), 1.0, 1e-9);
+}
+
+// With Julian Dates on the axis (Labels=jd, key J) the same whole-day lines carry the Julian Date
+// of their 0 h UT, each written as long as it is, where the date stands; early and late days alike.
+TEST_F(CompositionTest, JulianDatesStandWhereTheDatesStand) {
+    for (double origin : {41500.0, -2415020.0, 2000000000.0}) {
+        SCOPED_TRACE(origin);
+        SetLayout();
+        state.axisOrigin[0] = origin;
+        SetTimeLabels(TimeLabels::Calendar);
+        const SceneParts dates = Compose();
+        SetTimeLabels(TimeLabels::JulianDate);
+        const SceneParts julianDates = Compose();
+        SetTimeLabels(TimeLabels::Calendar);
+        ASSERT_FALSE(dates.timeLines.empty());
+        ASSERT_EQ(julianDates.timeLines.size(), dates.timeLines.size());
+        ASSERT_EQ(julianDates.dates.size(), dates.dates.size());
+        for (std::size_t i = 0; i < dates.timeLines.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(julianDates.timeLines[i].vertices, dates.timeLines[i].vertices);
+            EXPECT_EQ(julianDates.dates[i].translate, dates.dates[i].translate);
+            EXPECT_EQ(julianDates.dates[i].colour, dates.dates[i].colour);
+            char expected[32];
+            std::snprintf(expected, sizeof expected, "%.1f", std::round(TimeOfLine(dates.timeLines[i])) + 2415019.5);
+            EXPECT_EQ(julianDates.dates[i].bytes, expected);
+        }
+        EXPECT_EQ(julianDates.upright.size(), dates.upright.size());
+    }
 }
 
 TEST_F(CompositionTest, NoWholeDayInReachMeansNoTimeLinesAndNoDates) {

@@ -7,6 +7,7 @@
 #include "base/plot_state.h"
 #include "draw/journal.h"
 #include "draw/primitives.h"
+#include "interaction/view_commands.h"
 
 namespace {
 
@@ -57,6 +58,11 @@ std::vector<std::string> BrokenPlotRules() {
     rule(Terminated(s.bandName, sizeof s.bandName), "bandName terminated");
     rule(Terminated(s.filePrefix, sizeof s.filePrefix), "filePrefix terminated");
     rule(Journal().journalLength >= 0, "0 <= journalLength");
+    const ViewHistory& history = TimeViewHistory();
+    rule(history.count >= 0 && history.count <= ViewHistoryLength, "0 <= remembered views <= ViewHistoryLength");
+    bool remembered = true;
+    for (const UnitRect& view : history.views) remembered = remembered && Finite(view);
+    rule(remembered, "remembered views finite");
     AddBrokenSceneRules(broken);
     return broken;
 }
