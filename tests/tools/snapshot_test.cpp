@@ -134,6 +134,42 @@ TEST(Snapshot, DrawsEachPreparedBandInItsSeriesColour) {
         << "B (series 2) lies below V (series 1)";
 }
 
+// Labels=jd after the star name, written as any option may be: the time labels along the top are
+// Julian Dates, and nothing else in the picture changes.
+TEST(Snapshot, LabelsJdWritesTheTimeLabelsAsJulianDates) {
+    ScratchDirectory dir;
+    CopyExamples(dir);
+    RunResult datesRun = RunCommand({{Snapshot, "--output", "dates.png", "Filter=Visual", "T_UMi"}, dir.path()});
+    ASSERT_EQ(datesRun.exitStatus, 0) << datesRun.err;
+    const Picture dates = ReadPng(dir / "dates.png");
+    const Rgb white = PaletteColour(0xFFF);
+    const std::vector<std::vector<std::string>> spellings = {{"Labels=jd"}, {"labels", "=", "JD"}, {"LABELS=", "Jd"}};
+    for (const std::vector<std::string>& spelling : spellings) {
+        SCOPED_TRACE(spelling[0]);
+        std::vector<std::string> words{Snapshot, "--output", "jd.png", "Filter=Visual", "T_UMi"};
+        words.insert(words.end(), spelling.begin(), spelling.end());
+        RunResult run = RunCommand({words, dir.path()});
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_NE(run.out.find(std::string("T_UMi") + TitleCredits + " _ Filter = Visual"), std::string::npos) << run.out;
+        const Picture julianDates = ReadPng(dir / "jd.png");
+        ASSERT_EQ(julianDates.width, dates.width);
+        ASSERT_EQ(julianDates.height, dates.height);
+        int changed = 0, elsewhere = 0;
+        for (int y = 0; y < dates.height; ++y)
+            for (int x = 0; x < dates.width; ++x) {
+                if (julianDates.At(x, y) == dates.At(x, y)) continue;
+                ++changed;
+                const bool label = julianDates.At(x, y) == white || dates.At(x, y) == white;
+                if (y >= dates.height / 6 || !label) ++elsewhere;
+            }
+        EXPECT_GT(changed, 200) << "the labels are the dates";
+        EXPECT_EQ(elsewhere, 0) << "of " << changed << " pixels that changed";
+    }
+    RunResult refused = RunCommand({{Snapshot, "--output", "jd.png", "Filter=Visual", "T_UMi", "Labels=mjd"}, dir.path()});
+    EXPECT_EQ(refused.exitStatus, 2);
+    EXPECT_EQ(refused.err, "lumicurve-snapshot: Please, give \"Labels=jd\" !\n");
+}
+
 // Twenty observations of magnitude 5 in January 2023, no others.
 void WriteFlatStar(const ScratchDirectory& dir) {
     std::string lines;

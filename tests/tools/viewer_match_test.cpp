@@ -92,6 +92,14 @@ TEST_F(ViewerMatchesSnapshot, OnTheBundledTwoSeriesStar) {
     EXPECT_GT(CountPixels(seen.grab, SeriesColour(2)), 200);
 }
 
+// Labels=jd after the star name reaches the viewer and the snapshot alike.
+TEST_F(ViewerMatchesSnapshot, OnTheBundledTwoSeriesStarWithJulianDates) {
+    ViewerPicture seen = OpenAndCompare(dir.path(), {"Filter=Visual", "T_UMi", "Labels=jd"}, "^T_UMi _ AAVSO", "t_umi-jd");
+    ASSERT_GT(seen.grab.width, 0);
+    EXPECT_EQ(seen.differing, 0) << "pixels that differ between the window and the snapshot";
+    EXPECT_GT(CountPixels(seen.grab, SeriesColour(1)), 500);
+}
+
 TEST_F(ViewerMatchesSnapshot, OnTheDefaultStar) {
     ViewerPicture seen = OpenAndCompare(dir.path(), {}, "^Quillstar88 _ AAVSO", "quillstar88");
     ASSERT_GT(seen.grab.width, 0);
