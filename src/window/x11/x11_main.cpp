@@ -65,10 +65,10 @@ struct KeyCode {
 };
 // The keypad's arrows and Home, with Num Lock off, are the same virtual keys on Windows.
 constexpr KeyCode NamedKeys[] = {
-    {XK_Shift_L, KeyShift},  {XK_Shift_R, KeyShift}, {XK_Caps_Lock, KeyCapsLock}, {XK_F1, KeyF1},
-    {XK_F5, KeyF5},          {XK_BackSpace, KeyBackspace}, {XK_Home, KeyHome},    {XK_KP_Home, KeyHome},
-    {XK_Left, KeyLeft},      {XK_KP_Left, KeyLeft},  {XK_Up, KeyUp},              {XK_KP_Up, KeyUp},
-    {XK_Right, KeyRight},    {XK_KP_Right, KeyRight}, {XK_Down, KeyDown},         {XK_KP_Down, KeyDown},
+    {XK_Shift_L, KeyShift}, {XK_Shift_R, KeyShift}, {XK_Caps_Lock, KeyCapsLock}, {XK_F1, KeyF1}, {XK_F5, KeyF5},
+    {XK_BackSpace, KeyBackspace}, {XK_Home, KeyHome},   {XK_KP_Home, KeyHome},   {XK_Left, KeyLeft},
+    {XK_KP_Left, KeyLeft},        {XK_Up, KeyUp},       {XK_KP_Up, KeyUp},       {XK_Right, KeyRight},
+    {XK_KP_Right, KeyRight},      {XK_Down, KeyDown},   {XK_KP_Down, KeyDown},
 };
 
 // Letters and digits are their upper-case character, as Windows numbers them; every other key is
