@@ -1,8 +1,9 @@
 // The same gestures on every real star with a band, each picture kept as
 // screenshots/<program>-gestures-<star>-<step>.png, so that the pictures of two programs can be
 // compared file by file (tests/e2e/compare-windows-programs.sh does so for the two Windows
-// programs). The gestures are those whose picture does not depend on timing: the sweep is left
-// out, since where it stands when a screenshot is taken depends on the ticks so far. On its own a
+// programs). The gestures (the mouse, the wheel and the keys) are those whose picture does not
+// depend on timing: the sweep is left out, since where it stands when a screenshot is taken
+// depends on the ticks so far. On its own a
 // run checks that every gesture whose scene changes (in the test's own copy of the program state)
 // changes the picture: on these stars each such gesture changes something in view.
 #include <gtest/gtest.h>
@@ -97,6 +98,23 @@ protected:
         run_->MovePointer(x, y);
         HandlePointerMove(x, y);
     }
+    // A notch of the wheel, up (button 4) or down (button 5).
+    void Wheel(unsigned button, int x, int y, const std::string& step) {
+        Move(x, y);
+        run_->PressButton(button);
+        run_->ReleaseButton(button);
+        HandleWheel(button == 4 ? WheelNotch : -WheelNotch, x, y);
+        Settle(step);
+    }
+    // A key read by its virtual key; Backspace also arrives as the typed character 8.
+    void ViewKey(unsigned long keysym, int virtualKey, const std::string& step) {
+        run_->PressKey(keysym);
+        run_->ReleaseKey(keysym);
+        HandleKeyDown(virtualKey);
+        if (virtualKey == KeyBackspace) HandleTypedChar(0x08);
+        HandleKeyUp(virtualKey);
+        Settle(step);
+    }
 
     std::unique_ptr<ProgramRun> run_;
     Picture shown_;
@@ -130,6 +148,18 @@ TEST_P(SameGestures, KeepEveryPicture) {
     ASSERT_TRUE(run_->Resize(900, 600));
     HandleSize(false, 900, 600);
     Settle("resized", true);
+    Wheel(4, 300, 200, "wheel-up");
+    Wheel(5, 600, 450, "wheel-down");
+    ViewKey(XK_Right, KeyRight, "Right");
+    run_->PressKey(XK_Shift_L);
+    HandleKeyDown(KeyShift);
+    ViewKey(XK_Up, KeyUp, "Shift-Up");
+    run_->ReleaseKey(XK_Shift_L);
+    HandleKeyUp(KeyShift);
+    Type('j', "J");
+    ViewKey(XK_BackSpace, KeyBackspace, "Backspace");
+    ViewKey(XK_Home, KeyHome, "Home");
+    Type('j', "J-again");
 }
 
 INSTANTIATE_TEST_SUITE_P(
