@@ -29,6 +29,7 @@ namespace {
 
 constexpr int ClientWidth = 788, ClientHeight = 546;
 
+// Bit for bit: a view shown again is the same numbers, not only equal ones.
 bool SameRange(const UnitRect& a, const UnitRect& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
@@ -439,10 +440,7 @@ TEST_F(NavigationTest, JLabelsTheSameLinesWithJulianDatesAndAgainWithDates) {
     }
     EXPECT_GT(julianDates, 10);
 
-    unsigned x = 0, y = 0;
-    const ScreenPoint at = At(120);
-    x = static_cast<unsigned>(at.x);
-    y = static_cast<unsigned>(at.y);
+    const unsigned x = static_cast<unsigned>(At(120).x), y = static_cast<unsigned>(At(120).y);
     HandleMiddleButton(true, x, y);
     char expected[600];
     std::snprintf(expected, sizeof expected, "%s, series 1: JD %.5f, magnitude %.3f", (folder / "star").string().c_str(),
