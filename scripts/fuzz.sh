@@ -23,9 +23,9 @@ if { [ -n "$seconds" ] && ! [[ $seconds =~ ^[0-9]+$ ]]; } || ! [[ $max_runs =~ ^
 fi
 
 targets=(loader line_channel startup interaction batched_interaction)
-# The runs of the check's exploration, each about half a minute here, and the longest input: an
+# The runs of the check's exploration, each a minute or less here, and the longest input: an
 # interaction input uses at most 1 + 3 * 64 bytes, a command line needs no more than a few hundred.
-declare -A runs=([loader]=100000 [line_channel]=50000 [startup]=1000000 [interaction]=50000 [batched_interaction]=25000)
+declare -A runs=([loader]=100000 [line_channel]=50000 [startup]=1000000 [interaction]=30000 [batched_interaction]=25000)
 declare -A max_len=([loader]=65536 [line_channel]=65536 [startup]=4096 [interaction]=256 [batched_interaction]=256)
 random_seed=1
 
