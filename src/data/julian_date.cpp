@@ -23,3 +23,12 @@ double StoredTimeOfReducedJulianDate(double reduced) { return reduced + StoredTi
 
 // The Julian Date of day 0, JulianDayOffset less the shift, is exact: one rounding, of the sum.
 double JulianDateOfStoredTime(double storedTime) { return storedTime + (JulianDayOffset - StoredTimeShift()); }
+
+bool ReadJulianDate(std::string_view text, double& storedTime) {
+    if (text.size() < 3 || !IsDecimalDigit(text[0]) || !IsDecimalDigit(text[1]) || !IsDecimalDigit(text[2])) return false;
+    const bool whole = IsWholeJulianDate(text.data(), text.size());
+    double read = 0.0;
+    if (!ReadUserDecimal(whole ? text : text.substr(2), false, read)) return false;
+    storedTime = StoredTimeOfReducedJulianDate(whole ? read - JulianDayOffset : read);
+    return true;
+}

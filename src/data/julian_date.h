@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 // The reference date of the time shift, parsed as a date each time the shift is taken.
 extern const char ReferenceDate[];
@@ -26,3 +27,9 @@ bool IsWholeJulianDate(const char* text, std::size_t length);
 // A Julian Date less JulianDayOffset as a stored time, and a stored time as a Julian Date.
 double StoredTimeOfReducedJulianDate(double reduced);
 double JulianDateOfStoredTime(double storedTime);
+
+// A Julian Date a user writes as the files write it ("2459945.5", "2459970") as the stored time the
+// loader gives a time field of the same text, so that it equals an observation of that date to the
+// last bit. False unless the text is a plain decimal (no sign, no exponent) beginning with three
+// digits, whose value the doubles hold.
+bool ReadJulianDate(std::string_view text, double& storedTime);

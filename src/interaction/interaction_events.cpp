@@ -4,6 +4,7 @@
 
 #include "data/array_pool.h"
 #include "interaction/view_commands.h"
+#include "plot/phase_fold.h"
 #include "plot/plot_composition.h"
 #include "plot/plot_mapping.h"
 #include "plot/view_options.h"
@@ -153,8 +154,9 @@ void Recompose(PlotState& state) {
     RefreshScene(state);
 }
 
+// The sweep runs in the time view only.
 void StartAnimation(PlotState& state) {
-    if (state.pointCount < 1) return;
+    if (state.pointCount < 1 || PhaseViewShown()) return;
     // The view before the sweep is one that Backspace returns to once S has stopped it.
     if (!Animating(state)) RememberShownView(state);
     if (state.animationHalfWidth < 0.0) state.animationHalfWidth = 1.0;
@@ -214,6 +216,11 @@ void SwitchTimeLabels(PlotState& state) {
     Recompose(state);
 }
 
+// T, as the view keys: not while the sweep runs or the right button pans.
+void SwitchView(PlotState& state) {
+    if (!Animating(state) && state.panIdle) SwitchFoldedView(state);
+}
+
 struct KeyCommand {
     char key;
     void (*run)(PlotState& state);
@@ -223,6 +230,7 @@ struct KeyCommand {
 constexpr KeyCommand KeyCommands[] = {
     {'+', SpeedUp},      {'-', SlowDown}, {'B', LengthenJoins}, {'H', ShortenJoins}, {'C', StepColours},
     {'K', StartAnimation}, {'R', ZoomOut}, {'Z', ZoomIn},        {'S', StopSweep},   {'J', SwitchTimeLabels},
+    {'T', SwitchView},
 };
 
 void HandleKey(PlotState& state) {
@@ -268,8 +276,9 @@ void MoveView(PlotState& state, const ViewMove& move, bool shiftHeld) {
     CommitNewView(state);
 }
 
+// A tick moves the sweep, which the phase view never runs.
 void HandleTick(PlotState& state) {
-    if (state.pointCount < 1) return;
+    if (state.pointCount < 1 || PhaseViewShown()) return;
     if (state.animationState == AnimRunning) {
         state.targetTimeMin += state.animationStep;
         state.targetTimeMax += state.animationStep;

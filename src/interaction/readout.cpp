@@ -8,6 +8,7 @@
 #include "data/array_pool.h"
 #include "data/calendar.h"
 #include "data/julian_date.h"
+#include "plot/phase_fold.h"
 #include "plot/plot_composition.h"
 #include "plot/plot_mapping.h"
 #include "plot/view_options.h"
@@ -17,8 +18,8 @@
 namespace {
 
 constexpr double MinutesPerDay = 1440.0;
-// The star name, a series number, a date, a Julian Date and a magnitude.
-constexpr std::size_t ReadoutTitleSize = MaxStarNameLength + 96;
+// The star name, a series number, a date, a Julian Date, a phase and a magnitude.
+constexpr std::size_t ReadoutTitleSize = MaxStarNameLength + 112;
 
 struct Readout {
     bool held = false;
@@ -44,6 +45,13 @@ bool SplitTime(double time, DayNumber& day, int& minute) {
     return true;
 }
 
+// "phase 0.734, ": the phase of the fold rounded to three decimals, and so within 0.000 to 0.999
+// (a phase that rounds to 1 is phase 0 of the next cycle).
+void WritePhase(double time, char* text, std::size_t size) {
+    const long thousandths = std::lround(PhaseOf(CurrentFold(), time) * 1000.0) % 1000;
+    std::snprintf(text, size, "phase 0.%03ld, ", thousandths);
+}
+
 const double* Times(const PlotState& state) { return PoolDouble(state.timeBase); }
 const double* Magnitudes(const PlotState& state) { return PoolDouble(state.magnitudeBase); }
 
@@ -65,9 +73,9 @@ bool Search(PlotState& state) {
 
 }  // namespace
 
-ScreenPoint ScreenPosition(const PlotState& state, double time, double magnitude) {
+ScreenPoint ScreenPosition(const PlotState& state, double abscissa, double magnitude) {
     // The composition's mapping into PlotUnits, with the magnitude mirrored within the window.
-    double sceneX = DataToPlotUnits(state, 0, time);
+    double sceneX = DataToPlotUnits(state, 0, abscissa);
     double sceneY = MirrorWithin(state.unitWindow, DataToPlotUnits(state, 1, magnitude));
     // The projection onto the viewport, which is the whole client area; GL counts its rows from
     // the bottom.
@@ -86,19 +94,22 @@ ObservationHit FindNearestObservation(const PlotState& state, const double* time
     const double pointerCentreX = pixelX + 0.5;
     const double pointerCentreY = pixelY + 0.5;
     double bestDistance = 0.0;
+    const int32_t cycles = DrawnCycles();
     for (int32_t k = 1; k <= state.seriesCount; ++k) {
         const IndexRange drawn = DrawnRange(state, k);
         for (int32_t j = drawn.first; j < drawn.end; ++j) {
-            ScreenPoint at = ScreenPosition(state, times[j], magnitudes[j]);
-            // Written so that a position that is not a number (a degenerate projection) is outside.
-            bool inside = at.x >= 0.0 && at.x < state.viewport.width && at.y >= 0.0 && at.y < state.viewport.height;
-            if (!inside) continue;
-            double dx = at.x - pointerCentreX;
-            double dy = at.y - pointerCentreY;
-            double distance = dx * dx + dy * dy;
-            if (best.series == 0 || distance < bestDistance) {
-                best = ObservationHit{k, j};
-                bestDistance = distance;
+            for (int32_t cycle = 0; cycle < cycles; ++cycle) {
+                ScreenPoint at = ScreenPosition(state, DrawnAbscissa(times[j], cycle), magnitudes[j]);
+                // Written so that a position that is not a number (a degenerate projection) is outside.
+                bool inside = at.x >= 0.0 && at.x < state.viewport.width && at.y >= 0.0 && at.y < state.viewport.height;
+                if (!inside) continue;
+                double dx = at.x - pointerCentreX;
+                double dy = at.y - pointerCentreY;
+                double distance = dx * dx + dy * dy;
+                if (best.series == 0 || distance < bestDistance) {
+                    best = ObservationHit{k, j, cycle};
+                    bestDistance = distance;
+                }
             }
         }
     }
@@ -123,8 +134,10 @@ void FormatReadout(const PlotState& state, const double* times, const double* ma
         FormatDate(day, date);
         std::snprintf(when, sizeof when, "%s %02d:%02d UT, ", date, minute / 60, minute % 60);
     }
-    std::snprintf(text, size, "%.*s, series %d: %sJD %.5f, magnitude %.3f", nameLength, state.filePrefix,
-                  static_cast<int>(hit.series), when, JulianDateOfStoredTime(time), magnitudes[hit.index]);
+    char phase[24] = "";
+    if (PhaseViewShown()) WritePhase(time, phase, sizeof phase);
+    std::snprintf(text, size, "%.*s, series %d: %sJD %.5f, %smagnitude %.3f", nameLength, state.filePrefix,
+                  static_cast<int>(hit.series), when, JulianDateOfStoredTime(time), phase, magnitudes[hit.index]);
 }
 
 void TrackReadout(PlotState& state, bool buttonHeld, unsigned pixelX, unsigned pixelY) {

@@ -12,20 +12,24 @@
 
 // Where the observation is drawn on screen, in pixels of the client area with rows counted from
 // the top (the pointer's pixel p covers p to p + 1), under the current scene and projection.
+// `abscissa` is where the view draws it across (plot/phase_fold.h: DrawnAbscissa): its time, or
+// in the phase view the phase of one of its marks.
 struct ScreenPoint {
     double x, y;
 };
-ScreenPoint ScreenPosition(const PlotState& state, double time, double magnitude);
+ScreenPoint ScreenPosition(const PlotState& state, double abscissa, double magnitude);
 
 // The observation nearest to the pointer's pixel on screen, among those the scene draws (the
 // first series' drawn range, every other series whole) whose position lies inside the client
-// area. Of several at the same distance the first drawn wins: the lower series, the lower index.
+// area; in the phase view, the nearer of its two marks. Of several at the same distance the first
+// drawn wins: the lower series, the lower index, the earlier mark.
 ObservationHit FindNearestObservation(const PlotState& state, const double* times, const double* magnitudes,
                                       unsigned pixelX, unsigned pixelY);
 
 // The title for a hit: "STAR, series 1: 15/ 8/2013 03:14 UT, JD 2456519.63502, magnitude 0.520",
 // the time rounded to the minute; with Julian Dates on the time axis "STAR, series 1: JD
-// 2456519.63502, magnitude 0.520". For no hit, that the window shows none.
+// 2456519.63502, magnitude 0.520". The phase view adds the phase before the magnitude: "...,
+// JD 2456519.63502, phase 0.734, magnitude 0.520". For no hit, that the window shows none.
 void FormatReadout(const PlotState& state, const double* times, const double* magnitudes, const ObservationHit& hit,
                    char* text, std::size_t size);
 

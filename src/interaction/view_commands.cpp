@@ -2,6 +2,7 @@
 
 #include "data/array_pool.h"
 #include "draw/journal.h"
+#include "plot/phase_fold.h"
 #include "plot/plot_mapping.h"
 #include "plot/scene_rebuild.h"
 #include "window/platform.h"
@@ -10,11 +11,21 @@
 
 namespace {
 
+enum ViewKind { TimeView = 0, PhaseView = 1 };
+
 struct ViewCommands {
     ViewHistory timeViews;
+    ViewHistory phaseViews;
+    // The data range each view showed when T last left it, by ViewKind.
+    UnitRect leftView[2] = {};
+    bool viewLeft[2] = {false, false};
 };
 
 ViewCommands commands;
+
+ViewKind ShownKind() { return PhaseViewShown() ? PhaseView : TimeView; }
+
+ViewHistory& ShownHistory() { return ShownKind() == PhaseView ? commands.phaseViews : commands.timeViews; }
 
 // The interval search over the first series' times, with "before the first observation" read as 0.
 int32_t FloorIndexOrZero(const PlotState& state, double key) {
@@ -64,7 +75,7 @@ void CommitNewView(PlotState& state) {
     CommitView(state);
 }
 
-void RememberShownView(const PlotState& state) { RememberView(commands.timeViews, state.dataRange); }
+void RememberShownView(const PlotState& state) { RememberView(ShownHistory(), state.dataRange); }
 
 // The first view is the one a size change shows. Home at the first view remembers nothing.
 void ShowFirstView(PlotState& state) {
@@ -73,18 +84,37 @@ void ShowFirstView(PlotState& state) {
     if (state.cornerPending) ClearCorner(state);
     ResizeToClient(state);
     RefreshScene(state);
-    if (!(shown == state.dataRange)) RememberView(commands.timeViews, shown);
+    if (!(shown == state.dataRange)) RememberView(ShownHistory(), shown);
 }
 
 // At the window's present size.
 void ShowPreviousView(PlotState& state) {
     UnitRect view{};
-    if (!TakeNewestView(commands.timeViews, view)) return;
+    if (!TakeNewestView(ShownHistory(), view)) return;
     if (state.cornerPending) ClearCorner(state);
     ShowDataRange(state, view);
 }
 
 const ViewHistory& TimeViewHistory() { return commands.timeViews; }
+
+const ViewHistory& PhaseViewHistory() { return commands.phaseViews; }
+
+// A change of the kind of view, not of the view: neither history takes it.
+void SwitchFoldedView(PlotState& state) {
+    if (!CurrentFold().folded || CurrentView().firstSize) return;
+    const ViewKind leaving = ShownKind();
+    const ViewKind coming = leaving == PhaseView ? TimeView : PhaseView;
+    commands.leftView[leaving] = state.dataRange;
+    commands.viewLeft[leaving] = true;
+    if (state.cornerPending) ClearCorner(state);
+    ShowPhaseView(coming == PhaseView);
+    if (commands.viewLeft[coming]) {
+        ShowDataRange(state, commands.leftView[coming]);
+    } else {
+        ResizeToClient(state);
+        RefreshScene(state);
+    }
+}
 
 void ShowProjection(PlotState& state) {
     if (SceneLeavesOutFor(state.projection, state.viewport)) ReportSceneHeld(ComposeWholeScene());

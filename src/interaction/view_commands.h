@@ -17,7 +17,12 @@ void ShowFirstView(PlotState& state);
 // Backspace: the view remembered last, which is then forgotten; nothing changes when none is
 // remembered.
 void ShowPreviousView(PlotState& state);
+// The views Backspace steps back through, each view its own: the time view's and the phase view's.
 const ViewHistory& TimeViewHistory();
+const ViewHistory& PhaseViewHistory();
+// T: the phase view and the time view in turn, each as T last left it, or its first view the first
+// time it is shown. Nothing changes without a period, or before the first size.
+void SwitchFoldedView(PlotState& state);
 void ShowProjection(PlotState& state);
 void MarkCorner(PlotState& state, double x, double y);
 void ClearCorner(PlotState& state);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/checked_truncation.h"
+#include "plot/phase_fold.h"
 #include "plot/plot_mapping.h"
 
 namespace {
@@ -153,8 +154,9 @@ double NiceStep(double value, double& scale, int32_t mode) {
     return CoarseStepTable[i - first];
 }
 
+// A time label is a date, 10 characters; the phases are numbers, laid out as the magnitudes are.
 void LayoutTicks(PlotState& state) {
     LayoutAxis(state, 0);
     LayoutAxis(state, 1);
-    state.labelLength[0] = 10;
+    if (!PhaseViewShown()) state.labelLength[0] = 10;
 }

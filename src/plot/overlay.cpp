@@ -2,6 +2,7 @@
 
 #include "data/array_pool.h"
 #include "draw/primitives.h"
+#include "plot/phase_fold.h"
 #include "plot/plot_mapping.h"
 
 namespace {
@@ -16,11 +17,11 @@ struct Overlay {
 
 Overlay overlay;
 
-// A white square, the same size in pixels at every zoom, around the observation as the scene draws
-// it now.
+// A white square, the same size in pixels at every zoom, around the observation's mark as the scene
+// draws it now.
 void DrawMark(PlotState& state, const ObservationHit& mark) {
-    const Vertex centre =
-        MapObservation(state, PoolDouble(state.timeBase)[mark.index], PoolDouble(state.magnitudeBase)[mark.index]);
+    const Vertex centre = MapObservation(state, DrawnAbscissa(PoolDouble(state.timeBase)[mark.index], mark.cycle),
+                                         PoolDouble(state.magnitudeBase)[mark.index]);
     const auto halfWidth = static_cast<float>(MarkHalfSidePixels * (state.projection.right - state.projection.left) /
                                               state.viewport.width);
     const auto halfHeight = static_cast<float>(MarkHalfSidePixels * (state.projection.top - state.projection.bottom) /

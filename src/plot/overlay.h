@@ -6,15 +6,16 @@
 
 #include "base/plot_state.h"
 
-// An observation by its series (1, 2, ...) and its index in the observation columns; series 0 is
-// no observation.
+// An observation by its series (1, 2, ...) and its index in the observation columns, and which of
+// its marks (plot/phase_fold.h: DrawnCycles) is meant; series 0 is no observation.
 struct ObservationHit {
     int32_t series;
     int32_t index;
+    int32_t cycle = 0;
 };
 
 inline bool operator==(const ObservationHit& a, const ObservationHit& b) {
-    return a.series == b.series && (a.series == 0 || a.index == b.index);
+    return a.series == b.series && (a.series == 0 || (a.index == b.index && a.cycle == b.cycle));
 }
 
 // The observation the readout marks; series 0 for none. The index must be one of the columns as

@@ -8,6 +8,7 @@
 #include "data/calendar.h"
 #include "data/julian_date.h"
 #include "draw/primitives.h"
+#include "plot/phase_fold.h"
 #include "plot/plot_mapping.h"
 #include "plot/view_options.h"
 
@@ -73,6 +74,12 @@ bool WholeDay(double value, DayNumber& day) {
     return TruncateToInt32(std::floor(value + 0.1), day) && std::fabs(value - day) <= 0.0001;
 }
 
+// The time axis has its grid lines at whole days only, the phase axis at every step.
+bool TimeAxisLineAt(double value) {
+    DayNumber day = 0;
+    return PhaseViewShown() || WholeDay(value, day);
+}
+
 void DrawGridAxis(PlotState& state, int axis, Vertex* vertices) {
     GridSpan span{};
     if (!MeasureGrid(state, axis, span)) return;
@@ -87,8 +94,7 @@ void DrawGridAxis(PlotState& state, int axis, Vertex* vertices) {
             vertices[1] = VertexAt(span.acrossTo, MirrorWithin(state.unitWindow, c));
         }
         state.drawStyle.useGridColour = 1;
-        DayNumber day = 0;
-        if (axis == 0 && !WholeDay(value, day)) continue;
+        if (axis == 0 && !TimeAxisLineAt(value)) continue;
         if (axis == 1 && j == span.originLine) {
             state.drawStyle.colour = OriginLineColour;
             state.drawStyle.useGridColour = 0;
@@ -120,8 +126,30 @@ int32_t WriteTimeLabel(DayNumber day, int32_t dateLength, char* text) {
     return written < LabelCapacity ? written : LabelCapacity;
 }
 
-// Dates turned along the top, numbers upright along the left edge, one per grid line. A label is
-// cut to the 16 characters of labelText, however long its layout asks it to be.
+// A number label of `axis` (magnitudes, phases) into labelText, left-justified with the axis'
+// decimals; only its layout's length is drawn, so the trailing blanks never show.
+void WriteNumberLabel(PlotState& state, int axis, double value) {
+    std::snprintf(state.labelText, sizeof state.labelText, "%-16.*f", state.labelDecimals[axis], value);
+}
+
+// The label of the time axis' grid line at `value` into labelText, with the characters to draw:
+// a time label at a whole day, or a phase. False for a line without one. The line within half a
+// step of phase 0 is phase 0, whichever way the sum of the steps before it rounded: its label never
+// reads "-0.0".
+bool WriteTimeAxisLabel(PlotState& state, double value, int32_t length, int32_t& drawn) {
+    drawn = length;
+    if (PhaseViewShown()) {
+        WriteNumberLabel(state, 0, std::fabs(value) < 0.5 * state.tickStep[0] ? 0.0 : value);
+        return true;
+    }
+    DayNumber day = 0;
+    if (!WholeDay(value, day)) return false;
+    drawn = WriteTimeLabel(day, length, state.labelText);
+    return true;
+}
+
+// Time labels (dates or phases) turned along the top, numbers upright along the left edge, one per
+// grid line. A label is cut to the 16 characters of labelText, however long its layout asks it to be.
 void DrawLabelAxis(PlotState& state, int axis, Vertex* vertices) {
     GridSpan span{};
     if (!MeasureGrid(state, axis, span)) return;
@@ -137,12 +165,10 @@ void DrawLabelAxis(PlotState& state, int axis, Vertex* vertices) {
         if (axis == 0) {
             double drop = state.labelLength[0] * 25 * static_cast<double>(state.aspectRatio);
             vertices[2] = VertexAt(c, MirrorWithin(state.unitWindow, q) - drop);
-            DayNumber day = 0;
-            if (!WholeDay(value, day)) continue;
-            drawn = WriteTimeLabel(day, length, state.labelText);
+            if (!WriteTimeAxisLabel(state, value, length, drawn)) continue;
         } else {
             vertices[2] = VertexAt(q, MirrorWithin(state.unitWindow, c));
-            std::snprintf(state.labelText, sizeof state.labelText, "%-16.*f", state.labelDecimals[1], value);
+            WriteNumberLabel(state, 1, value);
         }
         state.drawStyle.colour = state.animationState > 0 ? AnimationLabelColour : LabelColour;
         state.drawStyle.useGridColour = 0;
@@ -222,6 +248,26 @@ void DrawRuns(PlotState& state, const double* times, const double* magnitudes, i
     JournalLeftOutLines(leftOut);
 }
 
+// The phase view: observations first to last - 1, each as a diamond at its folded phase and
+// another a cycle later, none joined (neighbours in phase may lie many cycles apart). The phase
+// is taken once for both marks. V1 ends as the later mark of the last observation. No sweep runs
+// in the phase view, so it is always composed whole.
+void DrawFoldedSeries(PlotState& state, const double* times, const double* magnitudes, int32_t first, int32_t last,
+                      Vertex* vertices) {
+    const PhaseFold fold = CurrentFold();
+    const AxisMapping phaseMapping = MappingOf(state, 0);
+    const AxisMapping magnitudeMapping = MappingOf(state, 1);
+    const UnitRect window = state.unitWindow;
+    for (int32_t j = first; j < last; ++j) {
+        const double phase = FoldedPhase(PhaseOf(fold, times[j]));
+        const double y = MirrorWithin(window, magnitudeMapping(magnitudes[j]));
+        vertices[0] = VertexAt(phaseMapping(phase), y);
+        vertices[1] = VertexAt(phaseMapping(phase + 1.0), y);
+        DrawDiamond(vertices[0], state.drawStyle);
+        DrawDiamond(vertices[1], state.drawStyle);
+    }
+}
+
 void DrawSeries(PlotState& state, const double* times, const double* magnitudes, Vertex* vertices,
                 const UnitRect& drawnWithin) {
     int32_t colour = state.curveColour;
@@ -230,9 +276,13 @@ void DrawSeries(PlotState& state, const double* times, const double* magnitudes,
         state.drawStyle.colour = colour;
         state.drawStyle.useGridColour = 0;
         const IndexRange drawn = DrawnRange(state, k);
-        DrawRuns(state, times, magnitudes, drawn.first, drawn.end, state.joinGap[k == 1 ? 0 : 1], vertices,
-                 drawnWithin);
-        if (k == 1) {
+        if (PhaseViewShown()) {
+            DrawFoldedSeries(state, times, magnitudes, drawn.first, drawn.end, vertices);
+        } else {
+            DrawRuns(state, times, magnitudes, drawn.first, drawn.end, state.joinGap[k == 1 ? 0 : 1], vertices,
+                     drawnWithin);
+        }
+        if (k == 1 && !PhaseViewShown()) {
             // The number stands at the end of the whole series, also when that lies outside the view.
             int32_t lastIndex = state.pointCount - 1;
             vertices[1] = MapObservation(state, times[lastIndex], magnitudes[lastIndex]);

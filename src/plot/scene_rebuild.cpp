@@ -8,6 +8,7 @@
 #include "draw/scene.h"
 #include "plot/axis_steps.h"
 #include "plot/overlay.h"
+#include "plot/phase_fold.h"
 #include "plot/plot_composition.h"
 
 namespace {
@@ -48,13 +49,31 @@ void SearchVisibleRange(PlotState& state, const double* times) {
     state.visibleCount = std::min(state.pointCount, s1 + 2) - state.visibleFirst;
 }
 
+// The phase view draws every observation, whatever its view: a range of phases holds observations
+// of every cycle.
+void DrawWholeFirstSeries(PlotState& state) {
+    state.visibleFirst = 0;
+    state.visibleCount = state.pointCount;
+}
+
+// The first phase view: the two cycles drawn, with the margins of the first time view, over the
+// magnitudes of the first series.
+UnitRect FirstPhaseRange(const double* times, const double* magnitudes, int32_t n) {
+    UnitRect range = ComputeDataRange(times, magnitudes, n);
+    const double margin = TimeMargin * (LastCyclePhase - FirstCyclePhase);
+    range.left = FirstCyclePhase - margin;
+    range.right = LastCyclePhase + margin;
+    return range;
+}
+
 // Without an observation in the first series there is no extent to take: the range stays as it
 // was, and the scene shows the grid and the labels only.
 void SettleDataRange(PlotState& state, const double* times, const double* magnitudes) {
     if (state.rangeMode == 2) {
         if (state.pointCount < 1) return;
         state.visibleFirst = 0;
-        state.dataRange = ComputeDataRange(times, magnitudes, state.visibleCount);
+        state.dataRange = PhaseViewShown() ? FirstPhaseRange(times, magnitudes, state.visibleCount)
+                                           : ComputeDataRange(times, magnitudes, state.visibleCount);
     } else {
         state.dataRange = UnitRect{state.targetTimeMin, state.targetTimeMax, state.targetMagMin, state.targetMagMax};
     }
@@ -121,7 +140,11 @@ bool RebuildScene(PlotState& state) {
     if (state.rangeMode != 3) {
         SettleDataRange(state, Times(state), Magnitudes(state));
         // In mode 1 the data range is the target window, held within the limits.
-        if (state.rangeMode == 1 && state.pointCount > 0) SearchVisibleRange(state, Times(state));
+        if (state.rangeMode == 1 && state.pointCount > 0 && PhaseViewShown()) {
+            DrawWholeFirstSeries(state);
+        } else if (state.rangeMode == 1 && state.pointCount > 0) {
+            SearchVisibleRange(state, Times(state));
+        }
         ResetWindow(state);
     }
     OpenSceneList();
@@ -162,8 +185,8 @@ UnitRect ComputeDataRange(const double* times, const double* magnitudes, int32_t
         mMin = std::min(mMin, magnitudes[i]);
         mMax = std::max(mMax, magnitudes[i]);
     }
-    double dt = 0.1 * std::fabs(tMax - tMin);
-    double dm = 0.05 * std::fabs(mMax - mMin);
+    double dt = TimeMargin * std::fabs(tMax - tMin);
+    double dm = MagnitudeMargin * std::fabs(mMax - mMin);
     return UnitRect{tMin - dt, tMax + dt, mMin - dm, mMax + dm};
 }
 

@@ -22,8 +22,8 @@ struct ViewOptions {
     std::vector<std::string> bands;                          // plain words: the first file's further bands
     bool periodGiven = false;                                // Period=P, in days
     double period = 0.0;
-    bool epochGiven = false;                                 // Epoch=E, a Julian Date
-    double epoch = 0.0;
+    bool epochGiven = false;                                 // Epoch=E, a Julian Date,
+    double epoch = 0.0;                                      // as the stored time of that date
 };
 
 const ViewOptions& CurrentViewOptions();

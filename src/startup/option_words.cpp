@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstddef>
 
+#include "data/julian_date.h"
 #include "data/number_scan.h"
 
 namespace {
@@ -68,7 +69,7 @@ bool ReadPeriod(const std::string& value, ViewOptions& options) {
 
 bool ReadEpoch(const std::string& value, ViewOptions& options) {
     double epoch = 0.0;
-    if (!ReadUserDecimal(value, false, epoch)) return false;
+    if (!ReadJulianDate(value, epoch)) return false;
     options.epochGiven = true;
     options.epoch = epoch;
     return true;

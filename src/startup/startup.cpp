@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/observation_loader.h"
+#include "plot/phase_fold.h"
 #include "plot/view_options.h"
 #include "startup/option_words.h"
 
@@ -37,6 +38,11 @@ void LoadStar(PlotState& state, char* commandLine, ViewOptions& options) {
         return;
     }
     FinishStartup(state, outcome, titleText);
+}
+
+// A refused command line draws nothing from a guess, nor folds on a period it may have held.
+void FoldAsStarted(const PlotState& state, const ViewOptions& options) {
+    FoldStar(state, started.optionRefused ? ViewOptions{} : options);
 }
 
 // Appends `text` to `title`, cutting it to the end of the title buffer.
@@ -78,15 +84,20 @@ void StartProgram(char* commandLine) {
     ViewOptions options;
     LoadStar(plotState, commandLine, options);
     SetViewOptions(options);
+    FoldAsStarted(plotState, options);
+    // With a period the first picture is the phase view.
+    ShowPhaseView(true);
 }
 
-// The options stay as the keys have set them since the start-up.
+// The options stay as the keys have set them since the start-up. The default epoch is taken from
+// the observations read now.
 void ReadStarAgain(PlotState& state) {
     state = PlotState{};
     std::snprintf(titleText, TitleTextSize, "%s", started.title.c_str());
     std::string commandLine = started.commandLine;
     ViewOptions unused;
     LoadStar(state, commandLine.data(), unused);
+    FoldAsStarted(state, CurrentViewOptions());
 }
 
 bool OptionRefused() { return started.optionRefused; }

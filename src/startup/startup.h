@@ -8,11 +8,12 @@
 void FinishStartup(PlotState& state, const ParseOutcome& outcome, char* title);
 
 // The start-up from the program's command line (modified in place): parsed, the options after the
-// star name taken (CurrentViewOptions), the star's files read into plotState, titleText the title.
-// What it was given is kept for ReadStarAgain.
+// star name taken (CurrentViewOptions), the star's files read into plotState, titleText the title,
+// the fold on the period given (CurrentFold) with its phase view shown. What it was given is kept
+// for ReadStarAgain.
 void StartProgram(char* commandLine);
 // Reads the star's files again into a fresh state, with the command line and the title that the
-// start-up began from (F5).
+// start-up began from (F5), and folds them again; the view shown stays.
 void ReadStarAgain(PlotState& state);
 // Whether the start-up refused a value of an option after the star name; the title then says which.
 bool OptionRefused();

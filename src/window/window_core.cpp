@@ -7,6 +7,7 @@
 #include "draw/journal.h"
 #include "draw/scene.h"
 #include "plot/overlay.h"
+#include "plot/phase_fold.h"
 #include "startup/command_line.h"
 #include "startup/startup.h"
 #include "window/backend.h"
@@ -56,7 +57,8 @@ void ReloadStar() {
     if (before.pointCount > 0 && plotState.pointCount > 0 && view.firstSize == 0) {
         KeepView(plotState, before);
     } else {
-        // The view of a fresh start in a window of this size.
+        // The view of a fresh start in a window of this size: with a period, the phase view.
+        ShowPhaseView(true);
         HandleSize(false, view.clientWidth, view.clientHeight);
     }
 }

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "base/plot_state.h"
+#include "data/array_pool.h"
+#include "data/julian_date.h"
 #include "plot/view_options.h"
 #include "startup/command_line.h"
 #include "startup/option_words.h"
@@ -57,7 +59,7 @@ TEST(OptionWords, EachOptionTakesItsValuesInAnyCaseAndEveryWayTheBandOptionIsWri
     everything.periodGiven = true;
     everything.period = 0.5;
     everything.epochGiven = true;
-    everything.epoch = 2459945.5;
+    everything.epoch = StoredTimeOfReducedJulianDate(59945.5);  // as the loader stores 2459945.5
     const Case cases[] = {
         {"", ViewOptions{}},
         {"Fainter=mark", marked},
@@ -123,14 +125,35 @@ TEST(OptionWords, AValueAnOptionDoesNotTakeIsRefusedWithThatOptionsMessage) {
         {"Observer=ABC+", ObserverMessage},
         {"Observer=+ABC", ObserverMessage},
         {"Period=0", PeriodMessage},
+        {"Period=0.000", PeriodMessage},
         {"Period=-1", PeriodMessage},
+        {"Period=+1", PeriodMessage},
         {"Period=abc", PeriodMessage},
         {"Period=1e2", PeriodMessage},
         {"Period=0.5.5", PeriodMessage},
+        {"Period=0,5", PeriodMessage},
+        {"Period=.", PeriodMessage},
         {"Period=inf", PeriodMessage},
+        {"Period=nan", PeriodMessage},
+        {"Period=0x10", PeriodMessage},
+        {"Period=2d", PeriodMessage},
+        {"Period=", PeriodMessage},
+        {"Period", PeriodMessage},
+        {"Period=0.5 Period=0", PeriodMessage},
         {"Epoch=-2459945.5", EpochMessage},
+        {"Epoch=+2459945.5", EpochMessage},
         {"Epoch=2459945,5", EpochMessage},
+        {"Epoch=2459945.5.5", EpochMessage},
+        {"Epoch=2.4599455e6", EpochMessage},
+        {"Epoch=2023-01-01", EpochMessage},
+        {"Epoch=59945.5x", EpochMessage},
+        {"Epoch=45", EpochMessage},
+        {"Epoch=2.5", EpochMessage},
+        {"Epoch=inf", EpochMessage},
+        {"Epoch=", EpochMessage},
+        {"Epoch", EpochMessage},
         {"Fainter=mark Period=x", PeriodMessage},
+        {"Period=0.5 Epoch=x", EpochMessage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words);
@@ -141,12 +164,24 @@ TEST(OptionWords, AValueAnOptionDoesNotTakeIsRefusedWithThatOptionsMessage) {
     }
 }
 
-// A period so long that no double holds it is refused, as a value beyond a double's range is.
-TEST(OptionWords, APeriodBeyondTheDoublesIsRefused) {
-    ViewOptions options;
-    std::string message;
-    EXPECT_FALSE(ReadOptionWords({"Period=1" + std::string(400, '0')}, options, message));
-    EXPECT_EQ(message, PeriodMessage);
+// A period or an epoch so large that no double holds it is refused, as a value beyond a double's
+// range is.
+TEST(OptionWords, AValueBeyondTheDoublesIsRefused) {
+    struct Case {
+        std::string word;
+        const std::string& message;
+    };
+    const Case cases[] = {
+        {"Period=1" + std::string(400, '0'), PeriodMessage},
+        {"Epoch=24" + std::string(400, '9'), EpochMessage},
+        {"Epoch=1" + std::string(400, '0'), EpochMessage},
+    };
+    for (const Case& c : cases) {
+        ViewOptions options;
+        std::string message;
+        EXPECT_FALSE(ReadOptionWords({c.word}, options, message)) << c.word.substr(0, 12);
+        EXPECT_EQ(message, c.message);
+    }
 }
 
 class OptionStartup : public ::testing::Test {
@@ -199,6 +234,26 @@ TEST_F(OptionStartup, ABandOptionAfterTheStarNameChangesNothing) {
 TEST_F(OptionStartup, ARefusedBandOptionKeepsItsMessage) {
     EXPECT_EQ(Start("Filter=Q Star Fainter=maybe"), "Please, give a known filter, \"Filter=B\" for instance !");
     EXPECT_FALSE(OptionRefused());
+}
+
+// An epoch is read as the loader reads a time field of the same text, so that an epoch written as
+// an observation's Julian Date is that observation's stored time to the last bit; a date before
+// 17/11/1858 (not beginning with "24") is read whole, as the loader reads it.
+TEST_F(OptionStartup, AnEpochIsTheStoredTimeOfAnObservationOfTheSameDate) {
+    const char* dates[] = {"2456527.51234", "2459945.123456789", "2399999.9", "2459970"};
+    std::string lines;
+    for (const char* date : dates) lines += std::string(date) + ",11.5,,,V,OBS\n";
+    stars.Write("Dates_1", lines);
+    Start("Filter=V Dates");  // with a band no program reverses the file
+    ASSERT_EQ(plotState.pointCount, 4);
+    const double* stored = PoolDouble(plotState.timeBase);
+    for (int32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(dates[i]);
+        ViewOptions options;
+        std::string message;
+        ASSERT_TRUE(ReadOptionWords({std::string("Epoch=") + dates[i]}, options, message)) << message;
+        EXPECT_EQ(options.epoch, stored[i]);
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "interaction/readout.h"
 #include "interaction/view_commands.h"
 #include "plot/overlay.h"
+#include "plot/phase_fold.h"
 #include "plot/scene_rebuild.h"
 #include "plot/view_options.h"
 #include "startup/command_line.h"
@@ -46,6 +47,7 @@ void ResetProgramForTests() {
     ResetSceneRebuildForTests();
     ResetOverlayForTests();
     ResetViewOptionsForTests();
+    ResetPhaseFoldForTests();
     ResetViewForTests();
     ResetInputMessagesForTests();
     ResetGestureForTests();

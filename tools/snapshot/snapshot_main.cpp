@@ -17,6 +17,7 @@
 
 #include "files/png_writer.h"
 #include "files/safe_write.h"
+#include "plot/phase_fold.h"
 #include "snapshot/snapshot_picture.h"
 #include "snapshot/view_range.h"
 #include "startup/startup.h"
@@ -179,6 +180,12 @@ int main(int argc, char** argv) {
     if (IsStartupMessage(WindowTitle())) {
         std::fprintf(stderr, "%s: %s\n", ProgramName, WindowTitle());
         return 1;
+    }
+    // The phase view's axis holds phases, which no Julian Date names.
+    if (request.view.chosenTime && CurrentFold().folded) {
+        std::fprintf(stderr, "%s: --time draws Julian Dates, and with a period the picture shows phases: "
+                             "leave out one of them\n", ProgramName);
+        return 2;
     }
 
     std::vector<unsigned char> picture;

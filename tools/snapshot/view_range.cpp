@@ -17,17 +17,6 @@ bool SplitAtColon(const std::string& text, std::string& first, std::string& seco
     return true;
 }
 
-// A Julian Date as the loader reads a line's time field that begins with it.
-bool ParseStoredTime(const std::string& text, double& time) {
-    if (text.size() < 3 || !IsDecimalDigit(text[0]) || !IsDecimalDigit(text[1]) || !IsDecimalDigit(text[2])) return false;
-    const bool whole = IsWholeJulianDate(text.data(), text.size());
-    const std::string field = whole ? text : text.substr(2);
-    if (!ReadUserDecimal(field, false, time)) return false;
-    if (whole) time -= JulianDayOffset;
-    time = StoredTimeOfReducedJulianDate(time);
-    return true;
-}
-
 bool ParseMagnitude(const std::string& text, double& magnitude) { return ReadUserDecimal(text, true, magnitude); }
 
 // Two ends closer than this share of their size could not be told apart from their own rounding
@@ -46,7 +35,7 @@ bool ShownAsAsked(double low, double high) {
 
 bool ParseTimeRange(const std::string& text, double& from, double& to) {
     std::string first, second;
-    return SplitAtColon(text, first, second) && ParseStoredTime(first, from) && ParseStoredTime(second, to) &&
+    return SplitAtColon(text, first, second) && ReadJulianDate(first, from) && ReadJulianDate(second, to) &&
            ShownAsAsked(from, to);
 }
 
