@@ -18,6 +18,7 @@
 #include "interaction/input_messages.h"
 #include "interaction/interaction_events.h"
 #include "interaction/readout.h"
+#include "plot/phase_fold.h"
 #include "plot/view_options.h"
 #include "startup/command_line.h"
 #include "support/gl_recorder.h"
@@ -105,6 +106,10 @@ protected:
     }
 
     ScreenPoint At(int32_t index) const { return ScreenPosition(plotState, Times()[index], Magnitudes()[index]); }
+    // Where the mark a hit names is drawn: the observation, or in the phase view one of its two marks.
+    ScreenPoint MarkAt(const ObservationHit& hit) const {
+        return ScreenPosition(plotState, DrawnAbscissa(Times()[hit.index], hit.cycle), Magnitudes()[hit.index]);
+    }
 
     // The pixel under which observation `index` is drawn.
     void PixelOf(int32_t index, unsigned& x, unsigned& y) const {
@@ -141,7 +146,7 @@ protected:
                     continue;
                 }
                 ASSERT_NE(hit.series, 0) << what << " at " << x << "," << y;
-                EXPECT_NEAR(Distance(At(hit.index), cx, cy), least, 1e-3) << what << " at " << x << "," << y;
+                EXPECT_NEAR(Distance(MarkAt(hit), cx, cy), least, 1e-3) << what << " at " << x << "," << y;
                 ++compared;
             }
         }
@@ -307,6 +312,37 @@ TEST(ReadoutTitleTest, WithJulianDatesOnTheAxisTheJulianDateAloneSaysWhen) {
     EXPECT_STREQ(text, "SS_Cyg, series 1: JD 2456519.63502, magnitude 0.520");
 }
 
+// The phase view adds the phase, rounded to three decimals: one that rounds to 1 is phase 0.
+TEST(ReadoutTitleTest, ThePhaseViewAddsThePhase) {
+    PlotState state{};
+    std::strcpy(state.filePrefix, "SS_Cyg_3");
+    ViewOptions options;
+    options.periodGiven = true;
+    options.period = 2.0;
+    options.epochGiven = true;
+    options.epoch = 41500.0;
+    FoldStar(state, options);
+    ShowPhaseView(true);
+    struct Case {
+        double time;
+        const char* expected;
+    } const cases[] = {
+        {41501.468, "SS_Cyg, series 1: 16/ 8/2013 11:14 UT, JD 2456520.96800, phase 0.734, magnitude 8.000"},
+        {41500.0, "SS_Cyg, series 1: 15/ 8/2013 00:00 UT, JD 2456519.50000, phase 0.000, magnitude 8.000"},
+        {41499.0, "SS_Cyg, series 1: 14/ 8/2013 00:00 UT, JD 2456518.50000, phase 0.500, magnitude 8.000"},
+        {41501.9988, "SS_Cyg, series 1: 16/ 8/2013 23:58 UT, JD 2456521.49880, phase 0.999, magnitude 8.000"},
+        {41501.9992, "SS_Cyg, series 1: 16/ 8/2013 23:59 UT, JD 2456521.49920, phase 0.000, magnitude 8.000"},
+        {41499.9992, "SS_Cyg, series 1: 14/ 8/2013 23:59 UT, JD 2456519.49920, phase 0.000, magnitude 8.000"},
+    };
+    for (const Case& c : cases) {
+        const double magnitude = 8.0;
+        char text[400];
+        FormatReadout(state, &c.time, &magnitude, ObservationHit{1, 0}, text, sizeof text);
+        EXPECT_STREQ(text, c.expected);
+    }
+    ResetPhaseFoldForTests();
+}
+
 // --- the held button -----------------------------------------------------------------------------
 
 TEST_F(ReadoutTest, HeldButtonMarksAndTitlesTheObservationAndReleaseRestores) {
@@ -362,6 +398,46 @@ TEST_F(ReadoutTest, HeldButtonMarksAndTitlesTheObservationAndReleaseRestores) {
     HandlePointerMove(120, 100);
     HandleMiddleButton(false, 120, 100);
     EXPECT_EQ(platformRecord.titlesShown, titles);
+}
+
+// In the phase view every observation is drawn twice, at its phase and a cycle later: the nearer
+// of its two marks is the one read off and marked, and the title gives its phase.
+TEST_F(ReadoutTest, InThePhaseViewTheNearerMarkIsReadOffWithItsPhase) {
+    WriteSeries(1, EvenSeries(100.0, 0.25, 41));
+    WriteSeries(2, EvenSeries(98.0, 5.0, 9));
+    // Phase 0 at stored time 100, the first observation: 2415119.5 is its Julian Date.
+    StartFromCommandLine((folder / "star").string() + " Period=1.3 Epoch=2415119.5", ClientWidth, ClientHeight);
+    ASSERT_TRUE(PhaseViewShown());
+    ASSERT_EQ(DrawnDiamonds().size(), 100u);
+    ExpectNearestOfTheDrawnPicture("the phase view");
+    HandleTypedChar('z');
+    ExpectNearestOfTheDrawnPicture("the phase view zoomed in");
+    HandleKeyDown(KeyHome);
+
+    // Observation 20, 5 days after the epoch, is at phase 5 / 1.3 - 3 = 0.846: its first mark at
+    // -0.154, its second at 0.846.
+    const struct {
+        int32_t cycle;
+        double phase;
+    } marks[] = {{1, 0.846}, {0, -0.154}};
+    for (const auto& m : marks) {
+        SCOPED_TRACE(testing::Message() << "mark " << m.cycle);
+        const ObservationHit wanted{1, 20, m.cycle};
+        const ScreenPoint at = MarkAt(wanted);
+        EXPECT_NEAR(DrawnAbscissa(Times()[20], m.cycle), m.phase, 1e-3);
+        const int repaints = platformRecord.repaintRequests;
+        HandleMiddleButton(true, static_cast<unsigned>(at.x), static_cast<unsigned>(at.y));
+        EXPECT_TRUE(MarkedObservation() == wanted);
+        EXPECT_GT(platformRecord.repaintRequests, repaints) << "the mark moved";
+        EXPECT_NE(platformRecord.lastTitle.find(", phase 0.846, magnitude "), std::string::npos) << platformRecord.lastTitle;
+        std::vector<glrec::Primitive> overlay = PaintOverlay();
+        ASSERT_EQ(overlay.size(), 1u);
+        const ScreenPoint low = PixelOfScenePoint(overlay[0].vertices[0][0], overlay[0].vertices[0][1]);
+        const ScreenPoint high = PixelOfScenePoint(overlay[0].vertices[2][0], overlay[0].vertices[2][1]);
+        EXPECT_NEAR((low.x + high.x) / 2, at.x, 1e-3) << "the square around that mark";
+        EXPECT_NEAR((low.y + high.y) / 2, at.y, 1e-3);
+    }
+    HandleMiddleButton(false, 0, 0);
 }
 
 TEST_F(ReadoutTest, TheTitleSaysSoWhenTheWindowShowsNoObservation) {
