@@ -105,6 +105,15 @@ const OptionRule* RuleNamed(const std::string& name) {
 
 bool IsOptionName(const std::string& name) { return RuleNamed(name) != nullptr || UpperCase(name) == BandOptionName; }
 
+// The options whose value is a number. The command line splits at commas as at blanks, so a
+// decimal comma ("Period=7,3") leaves the option a whole number and a word of digits after it; no
+// band begins with a digit, so such a word is taken for the rest of the value, which is refused.
+bool CutByADecimalComma(const OptionRule& rule, const std::vector<std::string>& words, std::size_t next) {
+    const std::string name = rule.name;
+    const bool number = name == "PERIOD" || name == "EPOCH";
+    return number && next < words.size() && IsDecimalDigit(words[next][0]);
+}
+
 // An option word: its name, and its value after the "=", which may stand in the same word or in the
 // next one or two, as "Name=value", "Name= value", "Name =value" or "Name = value". `next` is the
 // index of the word after it. False for a word with no "=" in it or after it, or one of no option's
@@ -135,7 +144,7 @@ bool ReadOptionWords(const std::vector<std::string>& words, ViewOptions& options
         const std::size_t at = next;
         const bool optionWord = ReadOptionWord(words, next, name, value);
         const OptionRule* rule = RuleNamed(name);
-        if (rule != nullptr && !(optionWord && rule->read(value, options))) {
+        if (rule != nullptr && !(optionWord && rule->read(value, options) && !CutByADecimalComma(*rule, words, next))) {
             message = rule->message;
             return false;
         }

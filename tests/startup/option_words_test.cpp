@@ -140,6 +140,9 @@ TEST(OptionWords, AValueAnOptionDoesNotTakeIsRefusedWithThatOptionsMessage) {
         {"Period=", PeriodMessage},
         {"Period", PeriodMessage},
         {"Period=0.5 Period=0", PeriodMessage},
+        {"Period=7 3", PeriodMessage},  // "Period=7,3": the command line splits at the comma
+        {"Period=7 3 Fainter=mark", PeriodMessage},
+        {"Period = 7 3", PeriodMessage},
         {"Epoch=-2459945.5", EpochMessage},
         {"Epoch=+2459945.5", EpochMessage},
         {"Epoch=2459945,5", EpochMessage},
@@ -150,6 +153,7 @@ TEST(OptionWords, AValueAnOptionDoesNotTakeIsRefusedWithThatOptionsMessage) {
         {"Epoch=45", EpochMessage},
         {"Epoch=2.5", EpochMessage},
         {"Epoch=inf", EpochMessage},
+        {"Epoch=2459945 5", EpochMessage},
         {"Epoch=", EpochMessage},
         {"Epoch", EpochMessage},
         {"Fainter=mark Period=x", PeriodMessage},
@@ -202,6 +206,17 @@ protected:
     }
     TempFolder stars;
 };
+
+// A decimal comma, which the command line takes for a separator, is refused rather than read as
+// the whole number before it; a band after a period is a band.
+TEST_F(OptionStartup, ADecimalCommaInAPeriodOrAnEpochIsRefused) {
+    EXPECT_EQ(Start("Filter=B Star Period=7,3"), PeriodMessage);
+    EXPECT_EQ(Start("Filter=B Star Period=7.3 Epoch=2456527,5"), EpochMessage);
+    const std::string usual = Start("Filter=B Star");
+    EXPECT_EQ(Start("Filter=B Star Period=7.3,V"), usual);
+    EXPECT_EQ(CurrentViewOptions().period, 7.3);
+    EXPECT_EQ(CurrentViewOptions().bands, std::vector<std::string>{"V"});
+}
 
 // Nothing is drawn from a guess: a refused value leaves the star unread, with no series at all.
 TEST_F(OptionStartup, ARefusedValueIsTheTitleAndNothingIsRead) {

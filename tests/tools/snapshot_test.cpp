@@ -5,7 +5,10 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +35,10 @@ struct FailingCall {
     int exitStatus;
     const char* message;
 };
+
+const char PeriodRefused[] = "lumicurve-snapshot: Please, give a period in days, \"Period=0.5\" for instance !\n";
+const char EpochRefused[] =
+    "lumicurve-snapshot: Please, give an epoch as a Julian Date, \"Epoch=2459945.5\" for instance !\n";
 
 TEST(Snapshot, ReportsWhatTheTitleWouldShowAndWritesNoPicture) {
     const FailingCall cases[] = {
@@ -62,6 +69,19 @@ TEST(Snapshot, ReportsWhatTheTitleWouldShowAndWritesNoPicture) {
          "lumicurve-snapshot: --magnitude needs BRIGHT:FAINT"},
         {"time to a 401-digit date", {"--time", "2459945.5:24" + std::string(399, '9'), "T_UMi"}, 2,
          "lumicurve-snapshot: --time needs FROM:TO"},
+        {"period of zero", {"Filter=Visual", "T_UMi", "Period=0"}, 2, PeriodRefused},
+        {"negative period", {"T_UMi", "Period=-314"}, 2, PeriodRefused},
+        {"period with a unit", {"T_UMi", "Period=314d"}, 2, PeriodRefused},
+        {"period with an exponent", {"T_UMi", "Period=3.14e2"}, 2, PeriodRefused},
+        {"period without a value", {"T_UMi", "Period", "="}, 2, PeriodRefused},
+        {"period beyond the doubles", {"T_UMi", "Period=1" + std::string(400, '0')}, 2, PeriodRefused},
+        {"epoch as a calendar date", {"T_UMi", "Period=314", "Epoch=2010-06-01"}, 2, EpochRefused},
+        {"epoch with a decimal comma", {"T_UMi", "Period=314", "Epoch=2455348,5"}, 2, EpochRefused},
+        {"epoch of two digits", {"T_UMi", "Period=314", "Epoch=55"}, 2, EpochRefused},
+        {"negative epoch", {"T_UMi", "Period=314", "Epoch=-2455348.5"}, 2, EpochRefused},
+        {"epoch without a period's value", {"T_UMi", "Epoch=2455348.5", "Period="}, 2, PeriodRefused},
+        {"time with a period", {"--time", "2455000:2456000", "T_UMi", "Period=314"}, 2,
+         "lumicurve-snapshot: --time draws Julian Dates, and with a period the picture shows phases"},
     };
     for (const FailingCall& c : cases) {
         ScratchDirectory dir;
@@ -168,6 +188,104 @@ TEST(Snapshot, LabelsJdWritesTheTimeLabelsAsJulianDates) {
     RunResult refused = RunCommand({{Snapshot, "--output", "jd.png", "Filter=Visual", "T_UMi", "Labels=mjd"}, dir.path()});
     EXPECT_EQ(refused.exitStatus, 2);
     EXPECT_EQ(refused.err, "lumicurve-snapshot: Please, give \"Labels=jd\" !\n");
+}
+
+// A star of 7.3 days observed 1500 times over eleven years at random times, its light curve a
+// rise of a fifth of the cycle to one sharp maximum and a slow fall, with 0.02 magnitudes of noise.
+void WritePeriodicStar(const ScratchDirectory& dir) {
+    constexpr double Period = 7.3;
+    constexpr double Pi = 3.14159265358979323846;
+    std::mt19937 random(7300);
+    std::uniform_real_distribution<double> gap(0.1, 5.2);
+    std::normal_distribution<double> noise(0.0, 0.02);
+    std::string lines;
+    double jd = 2455010.0;  // after the phase origin, so that fmod takes no negative time
+    char line[80];
+    for (int k = 0; k < 1500; ++k) {
+        jd += gap(random);
+        const double phase = std::fmod(jd - 2455001.3, Period) / Period;
+        const double light = phase < 0.2 ? std::sin(phase / 0.2 * Pi / 2) : std::cos((phase - 0.2) / 0.8 * Pi / 2);
+        std::snprintf(line, sizeof line, "%.5f,%.3f,,,V,OBS\n", jd, 10.0 - 2.5 * light + noise(random));
+        lines += line;
+    }
+    WriteText(dir / "Cep_1", lines);
+}
+
+// The series' rows in one pixel column: the topmost and the lowest, -1 for a column without one.
+struct ColumnRows {
+    int top = -1, bottom = -1;
+};
+
+std::vector<ColumnRows> SeriesRows(const Picture& picture) {
+    std::vector<ColumnRows> columns(picture.width);
+    for (int x = 0; x < picture.width; ++x)
+        for (int y = 0; y < picture.height; ++y)
+            if (picture.At(x, y) == SeriesColour(1)) {
+                if (columns[x].top < 0) columns[x].top = y;
+                columns[x].bottom = y;
+            }
+    return columns;
+}
+
+// The median of the columns' heights, counted over the columns the series reaches.
+int MedianColumnHeight(const std::vector<ColumnRows>& columns) {
+    std::vector<int> heights;
+    for (const ColumnRows& c : columns)
+        if (c.top >= 0) heights.push_back(c.bottom - c.top);
+    if (heights.empty()) return -1;
+    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+    return heights[heights.size() / 2];
+}
+
+// Folded on its period, eleven years make one thin curve, its maximum (phase 0: the brightest
+// observation) drawn twice, one cycle apart, at phases 0 and 1 of the window's -0.7 to 1.7; on a
+// period 2 % off they make a cloud. The magnitudes are chosen as in the time view.
+TEST(Snapshot, APeriodicStarFoldsIntoAThinCurveOnItsPeriodAndNotOnAnother) {
+    ScratchDirectory dir;
+    WritePeriodicStar(dir);
+    struct Case {
+        const char* period;
+        bool thin;
+    } const cases[] = {{"7.3", true}, {"7.45", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.period);
+        RunResult run = RunCommand({{Snapshot, "--output", "folded.png", "Cep", std::string("Period=") + c.period}, dir.path()});
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        const Picture picture = ReadPng(dir / "folded.png");
+        ASSERT_EQ(picture.width, 796);
+        const std::vector<ColumnRows> columns = SeriesRows(picture);
+        const int height = MedianColumnHeight(columns);
+        if (!c.thin) {
+            EXPECT_GT(height, 200) << "a cloud";
+            continue;
+        }
+        EXPECT_LT(height, 25) << "a thin curve";
+        // In each half of the window, the columns where the curve comes within two pixels of its
+        // highest: the maximum of one cycle, around their middle.
+        double maxima[2] = {0, 0};
+        for (int half = 0; half < 2; ++half) {
+            int highest = picture.height;
+            for (int x = half * 398; x < (half + 1) * 398; ++x)
+                if (columns[x].top >= 0) highest = std::min(highest, columns[x].top);
+            double sum = 0;
+            int count = 0;
+            for (int x = half * 398; x < (half + 1) * 398; ++x)
+                if (columns[x].top >= 0 && columns[x].top <= highest + 2) {
+                    sum += x + 0.5;
+                    ++count;
+                }
+            ASSERT_GT(count, 0);
+            maxima[half] = sum / count;
+            EXPECT_NEAR(maxima[half], (half + 0.7) / 2.4 * 796, 6.0) << "the maximum at phase " << half;
+        }
+        EXPECT_NEAR(maxima[1] - maxima[0], 796 / 2.4, 2.0) << "one cycle apart";
+    }
+    // The magnitudes chosen: the curve, 7.5 to 10 magnitudes, in the upper third of 7 to 15.
+    RunResult chosen = RunCommand({{Snapshot, "--output", "folded.png", "--magnitude", "7:15", "Cep", "Period=7.3"}, dir.path()});
+    ASSERT_EQ(chosen.exitStatus, 0) << chosen.err;
+    const Picture picture = ReadPng(dir / "folded.png");
+    EXPECT_LT(MeanRow(picture, SeriesColour(1)), picture.height / 3.0);
+    EXPECT_LT(MedianColumnHeight(SeriesRows(picture)), 15);
 }
 
 // Twenty observations of magnitude 5 in January 2023, no others.

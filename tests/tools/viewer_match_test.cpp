@@ -100,6 +100,16 @@ TEST_F(ViewerMatchesSnapshot, OnTheBundledTwoSeriesStarWithJulianDates) {
     EXPECT_GT(CountPixels(seen.grab, SeriesColour(1)), 500);
 }
 
+// A period after the star name reaches both: the first picture is the same phase view.
+TEST_F(ViewerMatchesSnapshot, OnTheBundledTwoSeriesStarFoldedOnItsPeriod) {
+    ViewerPicture seen =
+        OpenAndCompare(dir.path(), {"Filter=Visual", "T_UMi", "Period=314"}, "^T_UMi _ AAVSO", "t_umi-folded");
+    ASSERT_GT(seen.grab.width, 0);
+    EXPECT_EQ(seen.differing, 0) << "pixels that differ between the window and the snapshot";
+    EXPECT_GT(CountPixels(seen.grab, SeriesColour(1)), 500);
+    EXPECT_GT(CountPixels(seen.grab, SeriesColour(2)), 200);
+}
+
 TEST_F(ViewerMatchesSnapshot, OnTheDefaultStar) {
     ViewerPicture seen = OpenAndCompare(dir.path(), {}, "^Quillstar88 _ AAVSO", "quillstar88");
     ASSERT_GT(seen.grab.width, 0);
