@@ -5,7 +5,8 @@
 // depend on timing: the sweep is left out, since where it stands when a screenshot is taken
 // depends on the ticks so far. On its own a
 // run checks that every gesture whose scene changes (in the test's own copy of the program state)
-// changes the picture: on these stars each such gesture changes something in view.
+// changes the picture: on these stars each such gesture changes something in view. A star with a
+// period goes through them in the phase view, then through T into the time view and back.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
@@ -35,6 +36,7 @@ struct StarCase {
     const char* name;
     std::vector<const char*> files;  // fixtures that become files 1, 2, ... of the star
     const char* band;
+    const char* period = "";         // the words of a period after the star name
 };
 
 // Named in the messages of GoogleTest, instead of its bytes.
@@ -49,7 +51,7 @@ protected:
         std::vector<FixtureFile> files;
         for (std::size_t i = 0; i < c.files.size(); ++i)
             files.push_back({std::string("star_") + std::to_string(i + 1), FixturePath(c.files[i])});
-        const std::string commandLine = std::string("Filter=") + c.band + " star";
+        const std::string commandLine = std::string("Filter=") + c.band + " star " + c.period;
         run_ = std::make_unique<ProgramRun>(std::string("gestures-") + c.name, files, commandLine);
         ASSERT_TRUE(run_->WaitForWindow());
         shown_ = run_->WaitForPaint("00-first-frame");
@@ -160,6 +162,11 @@ TEST_P(SameGestures, KeepEveryPicture) {
     ViewKey(XK_BackSpace, KeyBackspace, "Backspace");
     ViewKey(XK_Home, KeyHome, "Home");
     Type('j', "J-again");
+    // A folded star went through the gestures in the phase view: T and the time view's own.
+    if (std::string(GetParam().period).empty()) return;
+    Type('t', "T");
+    Wheel(4, 450, 300, "T-wheel-up");
+    Type('t', "T-again");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -170,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StarCase{"TUMi_V", {"TUMi_1995-2017.csv"}, "V"},
                       StarCase{"TUMi_Visual_with_itself", {"TUMi_1995-2017.csv", "TUMi_1995-2017.csv"}, "Visual"},
                       StarCase{"SSCyg_B", {"SSCyg_1963-1981_headerless.csv"}, "B"},
-                      StarCase{"SSCyg_Visual", {"SSCyg_1963-1981_headerless.csv"}, "Visual"}),
+                      StarCase{"SSCyg_Visual", {"SSCyg_1963-1981_headerless.csv"}, "Visual"},
+                      StarCase{"alfOri_Visual_folded", {"alfOri_2010-2026.csv"}, "Visual", "Period=400 Epoch=2458890.5"}),
     [](const ::testing::TestParamInfo<StarCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

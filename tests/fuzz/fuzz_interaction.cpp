@@ -1,8 +1,9 @@
 // The interaction handler, fed a sequence of mouse (the middle button and the wheel too), key (the
-// arrows, Home, Backspace and J among them), tick, resize, minimise and paint events on a loaded
-// real star (two series), or on a star whose first series is empty. After every event the plot
-// state keeps its rules, every computed number stays finite, GL is left at rest and Backspace steps
-// back exactly one remembered view when it may.
+// arrows, Home, Backspace, J and T among them), tick, resize, minimise and paint events on a loaded
+// real star (two series), or on a star whose first series is empty, each also folded on a period
+// and shown first in its phase view. After every event the plot state keeps its rules, every
+// computed number stays finite, GL is left at rest and Backspace steps back exactly one remembered
+// view of the view shown when it may.
 // fuzz_interaction draws the scene as the literal list; fuzz_batched_interaction, built from this
 // file with LUMICURVE_FUZZ_BATCHED, as the batched scene the viewers draw, culled while a sweep
 // runs. Two targets rather than one: the batched one rebuilds its scene for every input and runs
@@ -12,7 +13,8 @@
 // first size); before each input everything that start-up left is put back: the plot state, the
 // observation columns of the pool, the primitive journal, the window module's sizes and pointer
 // factors, the button and gesture state (the wheel's parts of a notch and Shift too), the views
-// remembered, the options, the platform record and the checking GL's lists. The
+// remembered, the options, the fold and the view shown, the platform record and the checking GL's
+// lists. The
 // batched scene is recorded in the draw module, which keeps no copy of it: it is built again from
 // the restored state, as any rebuild builds it.
 #include <cstdint>
@@ -31,6 +33,7 @@
 #include "interaction/input_messages.h"
 #include "interaction/interaction_events.h"
 #include "interaction/view_commands.h"
+#include "plot/phase_fold.h"
 #include "plot/scene_rebuild.h"
 #include "plot/view_options.h"
 #include "support/platform_double.h"
@@ -48,6 +51,7 @@ const char Keys[] = "+-BCHKRSZbchkrsz";
 // What one start-up leaves behind.
 struct StartedStar {
     bool batched;
+    bool folded;
     PlotState state;
     std::vector<double> times, magnitudes;  // every series, as loaded
     int32_t vertexCapacity;                 // the vertex scratch the load asked for
@@ -69,8 +73,16 @@ const std::string& StarPrefix() {
     return prefix;
 }
 
-// A start-up as the program makes it: load, create, first size.
-StartedStar Start(bool emptyFirstSeries) {
+// The options of a folded star: a period of a few days, phase 0 at its brightest observation.
+ViewOptions FoldedOptions(bool folded) {
+    ViewOptions options;
+    options.periodGiven = folded;
+    options.period = 2.7;
+    return options;
+}
+
+// A start-up as the program makes it: load, fold, create, first size.
+StartedStar Start(bool emptyFirstSeries, bool folded) {
     const bool batched = LUMICURVE_FUZZ_BATCHED != 0;
     ResetProgramForTests();
     UseScenePainter(batched ? ScenePainter::Batched : ScenePainter::Literal);
@@ -78,6 +90,9 @@ StartedStar Start(bool emptyFirstSeries) {
     // No "Z" observation exists in the first file, so Filter=Z leaves the first series empty.
     std::strcpy(plotState.bandName, emptyFirstSeries ? "Z" : "");
     Require(LoadObservations(plotState) == 1, "the star's files open");
+    SetViewOptions(FoldedOptions(folded));
+    FoldStar(plotState, CurrentViewOptions());
+    ShowPhaseView(true);
     HandleCreate();
     HandleSize(false, 796, 558);
     Require(glcheck::AtRest(), "GL is at rest after the start-up");
@@ -87,6 +102,7 @@ StartedStar Start(bool emptyFirstSeries) {
     const double* times = PoolDouble(plotState.timeBase);
     const double* magnitudes = PoolDouble(plotState.magnitudeBase);
     return StartedStar{batched,
+                       folded,
                        plotState,
                        std::vector<double>(times, times + stored),
                        std::vector<double>(magnitudes, magnitudes + stored),
@@ -117,6 +133,8 @@ void Restore(const StartedStar& s) {
     RestoreGestureForTests(s.gesture);
     ResetViewCommandsForTests();
     SetViewOptions(s.options);
+    FoldStar(plotState, s.options);
+    ShowPhaseView(s.folded);
     HandleMiddleButton(false, 0, 0);  // the readout of the input before
     ResetPlatformRecord();
     glcheck::Current() = s.gl;
@@ -124,12 +142,14 @@ void Restore(const StartedStar& s) {
     if (s.batched) RebuildScene(plotState);
 }
 
-const StartedStar& Star(bool emptyFirstSeries) {
+// Chosen by the first byte: bit 0 the empty first series, bit 1 the fold.
+const StartedStar& Star(uint8_t choice) {
     static const StartedStar* const stars = [] {
-        static const StartedStar started[2] = {Start(false), Start(true)};
+        static const StartedStar started[4] = {Start(false, false), Start(true, false), Start(false, true),
+                                               Start(true, true)};
         return started;
     }();
-    return stars[emptyFirstSeries ? 1 : 0];
+    return stars[choice & 3];
 }
 
 // P saves a new picture file at every press and never overwrites one: a campaign would fill the
@@ -141,19 +161,25 @@ unsigned NotSaving(uint8_t c) { return c == 'P' || c == 'p' ? c + 1u : c; }
 constexpr unsigned FirstNavigationOp = 232;
 
 // Backspace as Windows sends it, the key and the typed character 8: it steps back one remembered
-// view unless the sweep runs or the right button pans, and only when one is remembered.
+// view of the view shown unless the sweep runs or the right button pans, and only when one is
+// remembered; the other view's are left alone.
 void StepBack() {
-    const int32_t remembered = TimeViewHistory().count;
+    const bool phase = PhaseViewShown();
+    const int32_t remembered = (phase ? PhaseViewHistory() : TimeViewHistory()).count;
+    const int32_t others = (phase ? TimeViewHistory() : PhaseViewHistory()).count;
     const bool mayStep = plotState.animationState == AnimOff && plotState.panIdle != 0 && remembered > 0;
     HandleKeyDown(KeyBackspace);
     HandleTypedChar(0x08);
-    Require(TimeViewHistory().count == remembered - (mayStep ? 1 : 0), "Backspace steps back one remembered view");
+    Require(PhaseViewShown() == phase, "Backspace keeps the view shown");
+    Require((phase ? PhaseViewHistory() : TimeViewHistory()).count == remembered - (mayStep ? 1 : 0),
+            "Backspace steps back one remembered view");
+    Require((phase ? TimeViewHistory() : PhaseViewHistory()).count == others, "Backspace keeps the other view's");
 }
 
 constexpr int ViewKeys[] = {KeyLeft, KeyUp, KeyRight, KeyDown, KeyHome, KeyBackspace, KeyBackspace, KeyBackspace};
 
 // Chosen by op - FirstNavigationOp: the wheel's turns (parts of a notch, up to two notches either
-// way), the arrows, Home, Backspace and J.
+// way), the arrows, Home, Backspace, J and T.
 void ApplyNavigation(unsigned k, uint8_t a, uint8_t b) {
     const unsigned x = a * 4u, y = b * 3u;
     if (k < 12) {
@@ -162,8 +188,10 @@ void ApplyNavigation(unsigned k, uint8_t a, uint8_t b) {
         const int key = ViewKeys[k - 12];
         if (key == KeyBackspace) StepBack();
         else HandleKeyDown(key);
-    } else {
+    } else if (k < 22) {
         HandleTypedChar(k & 1 ? 'J' : 'j');
+    } else {
+        HandleTypedChar(k & 1 ? 'T' : 't');
     }
 }
 
@@ -194,7 +222,7 @@ void Apply(uint8_t op, uint8_t a, uint8_t b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    Restore(Star(data[0] & 1));
+    Restore(Star(data[0]));
     RequirePlotInvariants();
     int events = 0;
     for (std::size_t i = 1; i + 2 < size && events < MaxEvents; i += 3, ++events) {

@@ -8,6 +8,7 @@
 #include "draw/journal.h"
 #include "draw/primitives.h"
 #include "interaction/view_commands.h"
+#include "plot/phase_fold.h"
 
 namespace {
 
@@ -58,11 +59,17 @@ std::vector<std::string> BrokenPlotRules() {
     rule(Terminated(s.bandName, sizeof s.bandName), "bandName terminated");
     rule(Terminated(s.filePrefix, sizeof s.filePrefix), "filePrefix terminated");
     rule(Journal().journalLength >= 0, "0 <= journalLength");
-    const ViewHistory& history = TimeViewHistory();
-    rule(history.count >= 0 && history.count <= ViewHistoryLength, "0 <= remembered views <= ViewHistoryLength");
-    bool remembered = true;
-    for (const UnitRect& view : history.views) remembered = remembered && Finite(view);
-    rule(remembered, "remembered views finite");
+    for (const ViewHistory* history : {&TimeViewHistory(), &PhaseViewHistory()}) {
+        rule(history->count >= 0 && history->count <= ViewHistoryLength, "0 <= remembered views <= ViewHistoryLength");
+        bool remembered = true;
+        for (const UnitRect& view : history->views) remembered = remembered && Finite(view);
+        rule(remembered, "remembered views finite");
+    }
+    // The phase view draws every observation, and the sweep runs in the time view only.
+    rule(!PhaseViewShown() || (s.visibleFirst == 0 && s.visibleCount == s.pointCount),
+         "the phase view draws the whole first series");
+    rule(!PhaseViewShown() || s.animationState == AnimOff, "no sweep in the phase view");
+    rule(!PhaseViewShown() || CurrentFold().folded, "a phase view only with a period");
     AddBrokenSceneRules(broken);
     return broken;
 }
