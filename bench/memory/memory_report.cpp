@@ -3,7 +3,9 @@
 // paints the first scene on an offscreen Mesa context as the viewer does (batched scene), and
 // reports its peak resident size (VmHWM) with what the program's own stores hold. The report sets
 // each star beside the empty picture (a star whose file holds no observation): what lies above it
-// is what the observations cost, in bytes per observation.
+// is what the observations cost, in bytes per observation. Each star is measured in its first
+// time view, and folded on a period in its first phase view, which draws two diamonds of every
+// observation and keeps nothing per observation for the fold.
 #include <unistd.h>
 
 #include <cstdio>
@@ -32,6 +34,13 @@ constexpr int Width = 796;
 constexpr int Height = 558;
 constexpr int StarSizes[] = {0, 100000, 1000000};
 
+// The views measured, by the words after the star name.
+struct MeasuredView {
+    const char* name;
+    const char* words;
+};
+constexpr MeasuredView Views[] = {{"time", ""}, {"phase", "Period=0.7"}};
+
 // What one measuring process reports, in kB for the resident sizes.
 struct Measurement {
     long loadPeakKb = 0;   // VmHWM after the load, before the GL context
@@ -54,11 +63,11 @@ long PeakResidentKb() {
     return kb;
 }
 
-int Measure(const char* folder) {
+int Measure(const char* folder, const char* words) {
     if (chdir(folder) != 0) return 1;
     UseScenePainter(ScenePainter::Batched);
-    char commandLine[] = "Big";
-    StartProgram(commandLine);
+    std::string commandLine = std::string("Big ") + words;
+    StartProgram(commandLine.data());
     Measurement m;
     m.loadPeakKb = PeakResidentKb();
     OffscreenTarget target;
@@ -81,8 +90,8 @@ int Measure(const char* folder) {
     return 0;
 }
 
-bool RunMeasurement(const std::string& self, const fs::path& folder, Measurement& m) {
-    const RunResult run = RunCommand({{self, "--measure", folder.string()}});
+bool RunMeasurement(const std::string& self, const fs::path& folder, const char* words, Measurement& m) {
+    const RunResult run = RunCommand({{self, "--measure", folder.string(), words}});
     if (!run.err.empty()) std::fprintf(stderr, "%s", run.err.c_str());
     int got = std::sscanf(run.out.c_str(), "%ld %ld %ld %ld %ld %ld", &m.loadPeakKb, &m.peakKb, &m.columnsBytes,
                           &m.scratchBytes, &m.journalBytes, &m.sceneBytes);
@@ -99,7 +108,7 @@ void PresentFrame() {}
 void ShowTitle(const char*) {}
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--measure") == 0) return Measure(argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], "--measure") == 0) return Measure(argv[2], argv[3]);
     for (int k = 1; k < argc; ++k) {
         // Google Benchmark's options, which scripts/bench.sh passes to every benchmark, mean nothing here.
         if (std::strncmp(argv[k], "--benchmark_", 12) != 0) {
@@ -111,25 +120,32 @@ int main(int argc, char** argv) {
     const std::string self = fs::canonical("/proc/self/exe").string();
     int status = 0;
     long emptyKb = 0;
-    std::printf("%-12s %10s %10s %12s %10s %9s %9s %9s %9s\n", "observations", "loadMB", "peakMB", "aboveEmptyMB",
-                "bytes/obs", "columns", "scratch", "journal", "scene");
+    std::printf("%-12s %-6s %10s %10s %12s %10s %9s %9s %9s %9s\n", "observations", "view", "loadMB", "peakMB",
+                "aboveEmptyMB", "bytes/obs", "columns", "scratch", "journal", "scene");
     for (int size : StarSizes) {
         const fs::path folder = root / std::to_string(size);
         fs::create_directories(folder);
         WriteGeneratedExport((folder / "Big_1").string(), size);
-        Measurement m;
-        if (!RunMeasurement(self, folder, m)) {
-            std::fprintf(stderr, "bench_memory: the measurement of %d observations failed\n", size);
-            status = 1;
-            continue;
+        for (const MeasuredView& view : Views) {
+            // The empty picture is the time view's.
+            if (size == 0 && view.words[0] != '\0') continue;
+            Measurement m;
+            if (!RunMeasurement(self, folder, view.words, m)) {
+                std::fprintf(stderr, "bench_memory: the measurement of %d observations in the %s view failed\n", size,
+                             view.name);
+                status = 1;
+                continue;
+            }
+            if (size == 0) emptyKb = m.peakKb;
+            const double aboveBytes = static_cast<double>(m.peakKb - emptyKb) * 1024.0;
+            auto perObservation = [&](double bytes) { return size > 0 ? bytes / size : 0.0; };
+            std::printf("%-12d %-6s %10.1f %10.1f %12.1f %10.1f %9.1f %9.1f %9.1f %9.1f\n", size, view.name,
+                        m.loadPeakKb / 1024.0, m.peakKb / 1024.0, aboveBytes / 1048576.0, perObservation(aboveBytes),
+                        perObservation(static_cast<double>(m.columnsBytes)),
+                        perObservation(static_cast<double>(m.scratchBytes)),
+                        perObservation(static_cast<double>(m.journalBytes)),
+                        perObservation(static_cast<double>(m.sceneBytes)));
         }
-        if (size == 0) emptyKb = m.peakKb;
-        const double aboveBytes = static_cast<double>(m.peakKb - emptyKb) * 1024.0;
-        auto perObservation = [&](double bytes) { return size > 0 ? bytes / size : 0.0; };
-        std::printf("%-12d %10.1f %10.1f %12.1f %10.1f %9.1f %9.1f %9.1f %9.1f\n", size, m.loadPeakKb / 1024.0,
-                    m.peakKb / 1024.0, aboveBytes / 1048576.0, perObservation(aboveBytes),
-                    perObservation(static_cast<double>(m.columnsBytes)), perObservation(static_cast<double>(m.scratchBytes)),
-                    perObservation(static_cast<double>(m.journalBytes)), perObservation(static_cast<double>(m.sceneBytes)));
     }
     std::printf("(columns, scratch, journal, scene: the capacity of each store in bytes per observation)\n");
     std::error_code ignored;

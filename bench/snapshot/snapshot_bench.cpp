@@ -1,5 +1,6 @@
 // lumicurve-snapshot of a generated export of 1,000,000 lines, whole (no band) and with Filter=B,
-// through the program's own code: the load alone (BM_Load), the whole snapshot (load, rebuild,
+// and whole folded on a period (the phase view: two diamonds of every observation), through the
+// program's own code: the load alone (BM_Load), the whole snapshot (load, rebuild,
 // paint, PNG file) on the literal list and on the batched scene (BM_Snapshot, path 0 and 1), and
 // the driver's floor for the same primitives (BM_Floor: its segments and triangles in two
 // client-array draws on a context of the snapshot's size). The snapshot's aim is the load plus at
@@ -43,13 +44,14 @@ const fs::path& StarFolder() {
 }
 
 // The snapshot's start-up: a fresh process's globals, the command line's star loaded.
-void Load(bool bandB) {
+void Load(bool bandB, bool folded) {
     // Given back first: the reset keeps what it forgets, and a million observations a run add up.
     ReleaseArray(ObservationColumns);
     ReleaseArray(VertexScratch);
     ResetProgramForTests();
     std::string commandLine = bandB ? "Filter=B " : "";
     commandLine += (StarFolder() / "Big").string();
+    if (folded) commandLine += " Period=0.7";
     StartProgram(commandLine.data());
 }
 
@@ -60,14 +62,14 @@ void Report(benchmark::State& run) {
 
 void BM_Load(benchmark::State& run) {
     StarFolder();
-    for (auto _ : run) Load(run.range(0) != 0);
+    for (auto _ : run) Load(run.range(0) != 0, run.range(1) != 0);
     run.counters["observations"] = plotState.seriesStart[plotState.seriesCount + 1];
 }
 
 void BM_Snapshot(benchmark::State& run) {
     const fs::path png = StarFolder() / "Big.png";  // the export is written before the timing
     for (auto _ : run) {
-        Load(run.range(0) != 0);
+        Load(run.range(0) != 0, run.range(2) != 0);
         UseScenePainter(run.range(1) != 0 ? ScenePainter::Batched : ScenePainter::Literal);
         std::vector<unsigned char> rgb;
         std::string error;
@@ -82,7 +84,7 @@ void BM_Snapshot(benchmark::State& run) {
 }
 
 void BM_Floor(benchmark::State& run) {
-    Load(run.range(0) != 0);
+    Load(run.range(0) != 0, run.range(1) != 0);
     UseScenePainter(ScenePainter::Batched);
     std::vector<unsigned char> rgb;
     std::string error;
@@ -108,16 +110,24 @@ void MedianOfThree(benchmark::internal::Benchmark* b) {
     b->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
-BENCHMARK(BM_Load)->ArgNames({"bandB"})->Arg(0)->Arg(1)->Iterations(1)->Apply(MedianOfThree);
-BENCHMARK(BM_Snapshot)
-    ->ArgNames({"bandB", "batched"})
+BENCHMARK(BM_Load)
+    ->ArgNames({"bandB", "folded"})
     ->Args({0, 0})
-    ->Args({0, 1})
     ->Args({1, 0})
-    ->Args({1, 1})
+    ->Args({0, 1})
     ->Iterations(1)
     ->Apply(MedianOfThree);
-BENCHMARK(BM_Floor)->ArgNames({"bandB"})->Arg(0)->Arg(1)->Apply(MedianOfThree);
+BENCHMARK(BM_Snapshot)
+    ->ArgNames({"bandB", "batched", "folded"})
+    ->Args({0, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({0, 0, 1})
+    ->Args({0, 1, 1})
+    ->Iterations(1)
+    ->Apply(MedianOfThree);
+BENCHMARK(BM_Floor)->ArgNames({"bandB", "folded"})->Args({0, 0})->Args({1, 0})->Args({0, 1})->Apply(MedianOfThree);
 
 }  // namespace
 
