@@ -19,7 +19,7 @@ struct ViewOptions {
     bool legend = false;                                     // Legend=on
     TimeLabels timeLabels = TimeLabels::Calendar;            // Labels=jd
     std::vector<std::string> observers;                      // Observer=CODE, Observer=CODE+CODE
-    std::vector<std::string> bands;                          // plain words: the first file's further bands
+    std::vector<std::string> bands;                          // plain words: further bands of file 1, "B", "Vis."
     bool periodGiven = false;                                // Period=P, in days
     double period = 0.0;
     bool epochGiven = false;                                 // Epoch=E, a Julian Date

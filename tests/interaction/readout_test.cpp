@@ -72,7 +72,7 @@ Snapshot Take() {
     Snapshot s;
     std::memcpy(s.state, &plotState, sizeof s.state);
     for (std::size_t offset : {offsetof(PlotState, timeBase), offsetof(PlotState, magnitudeBase),
-                               offsetof(PlotState, vertexBase)})
+                               offsetof(PlotState, marksBase), offsetof(PlotState, vertexBase)})
         std::memset(s.state + offset, 0, sizeof(PoolIndex));
     std::memcpy(s.points, &CurrentGesture(), sizeof s.points);
     s.buttons = CurrentButtonState();
