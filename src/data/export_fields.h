@@ -39,7 +39,12 @@ struct ExportFieldScan {
     int32_t field = 1;  // the number of the field being read
     bool quoted = false;
     bool ended = false;  // the last kept field is read: the rest of the line is not looked at
-    KeptFieldText uncertainty{}, hqUncertainty{}, band{}, observer{}, validationFlag{};
+    KeptFieldText kept[5] = {};  // in the order of KeptField
+    const KeptFieldText& uncertainty() const { return kept[0]; }
+    const KeptFieldText& hqUncertainty() const { return kept[1]; }
+    const KeptFieldText& band() const { return kept[2]; }
+    const KeptFieldText& observer() const { return kept[3]; }
+    const KeptFieldText& validationFlag() const { return kept[4]; }
 };
 
 // Reads the next piece of the line (its line end, if any, is no part of a field).

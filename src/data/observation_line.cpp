@@ -73,16 +73,6 @@ bool IsLineOfBand(const LineBand& lineBand, const char* line, std::size_t lineLe
     return BandPatternMatches(line, lineLength, band);
 }
 
-std::size_t LengthUpToFour(const char* line) {
-    std::size_t n = 0;
-    while (n < 4 && line[n] != '\0') ++n;
-    return n;
-}
-
-bool IsSkipped(const char* line, std::size_t lineLength) {
-    return line[0] == '/' || (lineLength >= 4 && line[3] == 'J');
-}
-
 bool ReadObservation(const char* line, std::size_t lineLength, const char* bufferEnd, double& time, double& magnitude,
                      MagnitudeMarks& marks) {
     const bool wholeJulianDate = IsWholeJulianDate(line, lineLength);

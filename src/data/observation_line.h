@@ -31,10 +31,16 @@ bool IsLineOfBand(const LineBand& lineBand, const char* line, std::size_t lineLe
 
 // The length of the line up to four characters: the rules below look at its first four characters
 // and at whether it has fewer, never further.
-std::size_t LengthUpToFour(const char* line);
+inline std::size_t LengthUpToFour(const char* line) {
+    std::size_t n = 0;
+    while (n < 4 && line[n] != '\0') ++n;
+    return n;
+}
 
 // Lines whose first character is "/", and those whose fourth is "J" (a header), hold no observation.
-bool IsSkipped(const char* line, std::size_t lineLength);
+inline bool IsSkipped(const char* line, std::size_t lineLength) {
+    return line[0] == '/' || (lineLength >= 4 && line[3] == 'J');
+}
 
 // What the magnitude field says beside its number.
 struct MagnitudeMarks {

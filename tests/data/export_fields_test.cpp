@@ -29,8 +29,8 @@ void PrintTo(const Kept& k, std::ostream* out) {
 std::string TextOf(const KeptFieldText& field) { return field.overlong ? "<overlong>" : std::string(field.View()); }
 
 Kept KeptOf(const ExportFieldScan& scan) {
-    return Kept{TextOf(scan.uncertainty), TextOf(scan.hqUncertainty), TextOf(scan.band), TextOf(scan.observer),
-                TextOf(scan.validationFlag), scan.field};
+    return Kept{TextOf(scan.uncertainty()), TextOf(scan.hqUncertainty()), TextOf(scan.band()), TextOf(scan.observer()),
+                TextOf(scan.validationFlag()), scan.field};
 }
 
 Kept ScanPieces(const std::vector<std::string>& pieces) {

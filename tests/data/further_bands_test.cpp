@@ -37,15 +37,6 @@ std::string LinesOfBand(const std::string& text, const std::string& band) {
     return kept;
 }
 
-void ExpectSameLoad(const PlotState& a, const PlotState& b, const std::string& what) {
-    ASSERT_EQ(a.seriesCount, b.seriesCount) << what;
-    for (int32_t k = 1; k <= a.seriesCount + 1; ++k) EXPECT_EQ(a.seriesStart[k], b.seriesStart[k]) << what << " " << k;
-    EXPECT_EQ(a.pointCount, b.pointCount) << what;
-    EXPECT_EQ(StoredMarkedRange(a, 0, a.seriesStart[a.seriesCount + 1]),
-              StoredMarkedRange(b, 0, b.seriesStart[b.seriesCount + 1]))
-        << what;
-}
-
 // Series 1 is the band of the band option (or the whole file), then one series per further band,
 // then the further files, as the same star gives with each band's lines in a file of its own.
 TEST(FurtherBands, GiveTheSeriesOfFilesThatHoldEachBandsLines) {
@@ -72,10 +63,11 @@ TEST(FurtherBands, GiveTheSeriesOfFilesThatHoldEachBandsLines) {
             folder.Write("S_2", cut);
             folder.Write("P_" + std::to_string(++file), cut);
         }
-        PlotState bands, prepared;
-        ASSERT_EQ(LoadFrom(bands, folder.Prefix("S"), c.band, Further(c.further)), 1);
-        ASSERT_EQ(LoadFrom(prepared, folder.Prefix("P"), c.band), 1);
-        ExpectSameLoad(bands, prepared, what);
+        PlotState state;
+        ASSERT_EQ(LoadFrom(state, folder.Prefix("S"), c.band, Further(c.further)), 1);
+        const LoadRecord bands = RecordOf(state);
+        ASSERT_EQ(LoadFrom(state, folder.Prefix("P"), c.band), 1);
+        ExpectSameLoad(bands, RecordOf(state), what);
         EXPECT_EQ(bands.seriesCount, file) << what;
     }
 }

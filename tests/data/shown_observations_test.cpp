@@ -50,33 +50,6 @@ std::string WithoutHiddenLines(const std::string& text, HiddenKinds hidden) {
     return kept;
 }
 
-// What a load leaves in the plot state and the columns, kept apart from the pool.
-struct LoadRecord {
-    int32_t seriesCount;
-    std::vector<int32_t> seriesStart;
-    int32_t pointCount, visibleCount, visibleFirst;
-    std::vector<KeptObservation> observations;
-    int32_t Total() const { return seriesStart.back(); }
-};
-
-LoadRecord RecordOf(const PlotState& s) {
-    return LoadRecord{s.seriesCount,
-                      std::vector<int32_t>(s.seriesStart + 1, s.seriesStart + s.seriesCount + 2),
-                      s.pointCount,
-                      s.visibleCount,
-                      s.visibleFirst,
-                      StoredMarkedRange(s, 0, s.seriesStart[s.seriesCount + 1])};
-}
-
-void ExpectSameLoad(const LoadRecord& a, const LoadRecord& b, const std::string& what) {
-    EXPECT_EQ(a.seriesCount, b.seriesCount) << what;
-    EXPECT_EQ(a.seriesStart, b.seriesStart) << what;
-    EXPECT_EQ(a.pointCount, b.pointCount) << what;
-    EXPECT_EQ(a.visibleCount, b.visibleCount) << what;
-    EXPECT_EQ(a.visibleFirst, b.visibleFirst) << what;
-    EXPECT_EQ(a.observations, b.observations) << what;
-}
-
 const HiddenKinds Nothing{false, false};
 const HiddenKinds Fainter{true, false};
 const HiddenKinds Discrepant{false, true};

@@ -104,6 +104,34 @@ inline std::vector<KeptObservation> StoredMarkedSeries(const PlotState& state, i
     return StoredMarkedRange(state, state.seriesStart[series], state.seriesStart[series + 1]);
 }
 
+// What a load leaves in the plot state and the columns, kept apart from the pool, which the next
+// load takes.
+struct LoadRecord {
+    int32_t seriesCount;
+    std::vector<int32_t> seriesStart;
+    int32_t pointCount, visibleCount, visibleFirst;
+    std::vector<KeptObservation> observations;
+    int32_t Total() const { return seriesStart.back(); }
+};
+
+inline LoadRecord RecordOf(const PlotState& s) {
+    return LoadRecord{s.seriesCount,
+                      std::vector<int32_t>(s.seriesStart + 1, s.seriesStart + s.seriesCount + 2),
+                      s.pointCount,
+                      s.visibleCount,
+                      s.visibleFirst,
+                      StoredMarkedRange(s, 0, s.seriesStart[s.seriesCount + 1])};
+}
+
+inline void ExpectSameLoad(const LoadRecord& a, const LoadRecord& b, const std::string& what) {
+    EXPECT_EQ(a.seriesCount, b.seriesCount) << what;
+    EXPECT_EQ(a.seriesStart, b.seriesStart) << what;
+    EXPECT_EQ(a.pointCount, b.pointCount) << what;
+    EXPECT_EQ(a.visibleCount, b.visibleCount) << what;
+    EXPECT_EQ(a.visibleFirst, b.visibleFirst) << what;
+    EXPECT_EQ(a.observations, b.observations) << what;
+}
+
 // A stored time from the text of the time field of a line (the Julian Date less 2,400,000).
 inline double Shifted(double julianDayLess2400000) {
     return julianDayLess2400000 + (41506 - 56525.5);
