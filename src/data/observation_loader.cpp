@@ -128,9 +128,9 @@ void ReadSeries(PlotState& state, FileReading& reading, int32_t& observations) {
 // hold so is requested before it is read, so that the columns seldom grow on the way (each growth
 // copies them, and the old and the new block are held at once); what is not written is never
 // touched, and costs no memory. The request stays within what a 32-bit program surely finds
-// (64 MB): a larger file grows the columns from there as before.
+// (64 MB for the three columns of 8 bytes): a larger file grows the columns from there as before.
 constexpr int64_t ExportLineBytes = 64;
-constexpr int64_t MostReserved = int64_t{1} << 22;
+constexpr int64_t MostReserved = (int64_t{64} << 20) / (3 * 8);
 
 void ReserveForFile(PlotState& state, int32_t observations) {
     const int64_t room = observations + 5 + std::min(ChannelFileBytes() / ExportLineBytes, MostReserved);
