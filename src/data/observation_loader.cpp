@@ -1,6 +1,7 @@
 #include "data/observation_loader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -49,8 +50,13 @@ struct PendingLine {
     std::vector<std::size_t> furtherBands;
 };
 
+// The most observations one load holds, so that the running total and the requests stay int32 (a
+// band given many times over can repeat a large file's lines that often).
+constexpr int32_t MostObservations = INT32_MAX - 64;
+
 // Appends an observation to the columns; `observations` is the running total of the whole load.
 void AppendToColumns(PlotState& state, const StoredObservation& observation, int32_t& observations) {
+    if (observations >= MostObservations) return;
     state.timeBase = RequestArray(observations + 5, ObservationColumns, state.magnitudeBase);
     state.marksBase = PoolColumn(ObservationColumns, 2);
     *PoolDouble(state.timeBase + observations) = observation.time;
