@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "data/shown_observations.h"
+
 enum class FainterShown { AsDetections, Marked, Hidden };
 enum class DiscrepantShown { AsOthers, Grey, Hidden };
 enum class TimeLabels { Calendar, JulianDate };
@@ -25,6 +27,10 @@ struct ViewOptions {
     bool epochGiven = false;                                 // Epoch=E, a Julian Date
     double epoch = 0.0;
 };
+
+// The observations the options leave out of the plot state, as if their lines were not in the
+// files: ShowObservations (data/shown_observations.h) takes them.
+HiddenKinds HiddenObservationsOf(const ViewOptions& options);
 
 const ViewOptions& CurrentViewOptions();
 void SetViewOptions(const ViewOptions& options);

@@ -25,14 +25,6 @@ struct StartedWith {
 
 StartedWith started;
 
-// The observations the options leave out, as if their lines were not in the files.
-HiddenKinds HiddenBy(const ViewOptions& options) {
-    HiddenKinds hidden;
-    hidden.fainter = options.fainter == FainterShown::Hidden;
-    hidden.discrepant = options.discrepant == DiscrepantShown::Hidden;
-    return hidden;
-}
-
 // Nothing is read when an option's value is refused: no picture is drawn from a guess of it. The
 // further bands are those of the command line; what is left out is what `shownAs` leaves out.
 void LoadStar(PlotState& state, char* commandLine, ViewOptions& options, const ViewOptions* shownAs) {
@@ -47,7 +39,7 @@ void LoadStar(PlotState& state, char* commandLine, ViewOptions& options, const V
     }
     LoadChoices choices;
     choices.furtherBands = options.bands;
-    choices.hidden = HiddenBy(shownAs != nullptr ? *shownAs : options);
+    choices.hidden = HiddenObservationsOf(shownAs != nullptr ? *shownAs : options);
     FinishStartup(state, outcome, choices, titleText);
 }
 
