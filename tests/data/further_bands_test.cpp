@@ -8,6 +8,7 @@
 
 #include "data/band_column.h"
 #include "data/observation_loader.h"
+#include "support/comma_fields.h"
 #include "support/test_files.h"
 
 namespace {
@@ -18,20 +19,15 @@ LoadChoices Further(std::vector<std::string> bands) {
     return choices;
 }
 
-// The lines of `text` whose Band column holds `band`, by a plain split at commas (the fixtures
-// quote no field before the band).
+// The lines of `text` whose Band column holds `band`.
 std::string LinesOfBand(const std::string& text, const std::string& band) {
     std::string kept;
     for (std::size_t start = 0; start < text.size();) {
         std::size_t end = text.find('\n', start);
         end = end == std::string::npos ? text.size() : end + 1;
         const std::string line = text.substr(start, end - start);
-        std::size_t from = 0;
-        for (int commas = 0; commas < 4 && from != std::string::npos; ++commas) {
-            from = line.find(',', from);
-            if (from != std::string::npos) ++from;
-        }
-        if (from != std::string::npos && line.substr(from, line.find(',', from) - from) == band) kept += line;
+        const std::vector<std::string> fields = CommaFields(line);
+        if (fields.size() > 4 && fields[4] == band) kept += line;
         start = end;
     }
     return kept;

@@ -9,30 +9,15 @@
 
 #include "data/observation_loader.h"
 #include "data/shown_observations.h"
+#include "support/comma_fields.h"
 #include "support/test_files.h"
 
 namespace {
 
-// The comma-separated fields of a line, quotes honoured: a model of the export's columns of its own.
-std::vector<std::string> CsvFields(const std::string& line) {
-    std::vector<std::string> fields(1);
-    bool quoted = false;
-    for (char c : line) {
-        if (c == '\n') break;
-        if (c == '"') quoted = !quoted;
-        if (c == ',' && !quoted) {
-            fields.emplace_back();
-        } else {
-            fields.back() += c;
-        }
-    }
-    return fields;
-}
-
 // Whether the file's line is one of `hidden`: its magnitude field begins with "<", or its
 // validation flag (field 14) is T or D.
 bool LineIsHidden(const std::string& line, HiddenKinds hidden) {
-    const std::vector<std::string> fields = CsvFields(line);
+    const std::vector<std::string> fields = CommaFields(line);
     const bool fainter = fields.size() > 1 && !fields[1].empty() && fields[1][0] == '<';
     const bool discrepant = fields.size() > 13 && (fields[13] == "T" || fields[13] == "D");
     return (hidden.fainter && fainter) || (hidden.discrepant && discrepant);

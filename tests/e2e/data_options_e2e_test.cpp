@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "support/comma_fields.h"
 
 namespace {
 
@@ -24,19 +25,6 @@ std::string ReadAll(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// The comma-separated fields of a line; the lines of these fixtures quote none before field 14.
-std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> fields(1);
-    for (char c : line) {
-        if (c == ',') {
-            fields.emplace_back();
-        } else {
-            fields.back() += c;
-        }
-    }
-    return fields;
-}
-
 // The header and the lines of `text` that `keep` keeps, written as a fixture of this test.
 template <typename Keep>
 std::string WriteLines(const std::string& text, const std::string& name, Keep keep) {
@@ -46,7 +34,7 @@ std::string WriteLines(const std::string& text, const std::string& name, Keep ke
         std::size_t end = text.find('\n', start);
         end = end == std::string::npos ? text.size() : end + 1;
         const std::string line = text.substr(start, end - start);
-        if (header || keep(Fields(line))) kept += line;
+        if (header || keep(CommaFields(line))) kept += line;
         start = end;
     }
     const fs::path folder = fs::path(e2e::OutputFolder()) / "fixtures";

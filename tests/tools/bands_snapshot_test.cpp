@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/comma_fields.h"
 #include "tool_run.h"
 
 namespace {
@@ -102,19 +103,11 @@ TEST(BandsAfterTheStarName, ABandOptionThereIsIgnoredAndAnUnknownWordRefused) {
 }
 
 // The lines of `text` but those whose magnitude field begins with "<" (fainter) or whose
-// validation flag, field 14, is T or D (discrepant): by a plain split at commas, as none of the
-// fixtures quotes a field before the flag on such a line.
+// validation flag, field 14, is T or D (discrepant).
 std::string WithoutLines(const std::string& text, bool fainter, bool discrepant) {
     std::string kept;
     for (const std::string& line : SplitLines(text)) {
-        std::vector<std::string> fields(1);
-        for (char ch : line) {
-            if (ch == ',') {
-                fields.emplace_back();
-            } else {
-                fields.back() += ch;
-            }
-        }
+        const std::vector<std::string> fields = CommaFields(line);
         const bool isFainter = fields.size() > 1 && fields[1].rfind('<', 0) == 0;
         const bool isDiscrepant = fields.size() > 13 && (fields[13] == "T" || fields[13] == "D");
         if ((fainter && isFainter) || (discrepant && isDiscrepant)) continue;
