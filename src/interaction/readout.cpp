@@ -8,17 +8,22 @@
 #include "data/array_pool.h"
 #include "data/calendar.h"
 #include "data/julian_date.h"
+#include "data/observation_marks.h"
 #include "plot/plot_composition.h"
 #include "plot/plot_mapping.h"
 #include "plot/view_options.h"
+#include "startup/command_line.h"
 #include "window/platform.h"
 #include "window/status_title.h"
 
 namespace {
 
 constexpr double MinutesPerDay = 1440.0;
-// The star name, a series number, a date, a Julian Date and a magnitude.
-constexpr std::size_t ReadoutTitleSize = MaxStarNameLength + 96;
+// The star name, a series number, a date, a Julian Date, a magnitude, and the marks: a band and an
+// observer of up to KeptFieldLength characters each, an uncertainty and "discrepant".
+constexpr std::size_t ReadoutTitleSize = MaxStarNameLength + 96 + 2 * KeptFieldLength + 80;
+// The plus-minus sign in the title's encoding.
+constexpr const char* PlusMinus = TitleIsUtf8 ? "\xC2\xB1" : "\xB1";
 
 struct Readout {
     bool held = false;
@@ -61,6 +66,26 @@ bool Search(PlotState& state) {
     MarkObservation(hit);
     if (changed) RequestRepaint();
     return changed;
+}
+
+// The marks of an observation of the load; none for a state that holds no marks column.
+ObservationMarks MarksOf(const PlotState& state, int32_t index) {
+    if (state.marksBase == 0) return ObservationMarks{0.0f, 0, 0, 0};
+    return PoolMarks(state.marksBase)[index];
+}
+
+// What the file says of an observation beside its time and magnitude, each only when it says it:
+// ", Vis., observer ABC, ±0.010, discrepant".
+void AppendMarks(const ObservationMarks& marks, char* text, std::size_t size) {
+    char band[KeptFieldLength + 3] = "";
+    char observer[KeptFieldLength + 12] = "";
+    char uncertainty[64] = "";
+    if (marks.band != 0) std::snprintf(band, sizeof band, ", %s", BandText(marks.band));
+    if (marks.observer != 0) std::snprintf(observer, sizeof observer, ", observer %s", ObserverText(marks.observer));
+    if ((marks.flags & HasUncertainty) != 0) {
+        std::snprintf(uncertainty, sizeof uncertainty, ", %s%.3f", PlusMinus, static_cast<double>(marks.uncertainty));
+    }
+    std::snprintf(text, size, "%s%s%s%s", band, observer, uncertainty, (marks.flags & Discrepant) != 0 ? ", discrepant" : "");
 }
 
 }  // namespace
@@ -123,8 +148,15 @@ void FormatReadout(const PlotState& state, const double* times, const double* ma
         FormatDate(day, date);
         std::snprintf(when, sizeof when, "%s %02d:%02d UT, ", date, minute / 60, minute % 60);
     }
-    std::snprintf(text, size, "%.*s, series %d: %sJD %.5f, magnitude %.3f", nameLength, state.filePrefix,
-                  static_cast<int>(hit.series), when, JulianDateOfStoredTime(time), magnitudes[hit.index]);
+    const ObservationMarks marks = MarksOf(state, hit.index);
+    const int written =
+        std::snprintf(text, size, "%.*s, series %d: %sJD %.5f, magnitude %s%.3f%s", nameLength, state.filePrefix,
+                      static_cast<int>(hit.series), when, JulianDateOfStoredTime(time),
+                      (marks.flags & FainterThan) != 0 ? "<" : "", magnitudes[hit.index],
+                      (marks.flags & UncertainValue) != 0 ? ":" : "");
+    if (written > 0 && static_cast<std::size_t>(written) < size) {
+        AppendMarks(marks, text + written, size - static_cast<std::size_t>(written));
+    }
 }
 
 void TrackReadout(PlotState& state, bool buttonHeld, unsigned pixelX, unsigned pixelY) {

@@ -47,7 +47,7 @@ namespace {
 
 constexpr const char* Delimiters = " ,";
 constexpr int KeywordLength = 6;
-constexpr int BandNameLength = 6;
+constexpr int BandNameLength = BandSlotSize - 1;
 
 // Copies `n` bytes of `text` into `out` and terminates it.
 void CopyBytes(char* out, const char* text, std::size_t n) {
@@ -88,28 +88,30 @@ int32_t ReadBandOption(PlotState& state, char* keyword, ParseOutcome& outcome) {
     if (rest == nullptr || rest[0] != '=') return 0;
     char* value = rest[1] == '\0' ? std::strtok(nullptr, Delimiters) : rest + 1;
     if (value == nullptr) return 0;
-
-    int n = 0;
-    while (n < BandNameLength && value[n] != '\0' && value[n] != ' ') {
-        state.bandName[n] = static_cast<char>(std::toupper(static_cast<unsigned char>(value[n])));
-        ++n;
-    }
-    state.bandName[n] = '\0';
-
-    if (std::strncmp(state.bandName, "VIS", 3) == 0) {
-        std::strcpy(state.bandName, BandTable.visualCode);
-        return 1;
-    }
-    for (int slot = 1; slot < BandSlotCount; ++slot) {
-        if (std::strcmp(state.bandName, BandTable.slots[slot]) == 0) {
-            outcome.bandSlot = slot;
-            return 1;
-        }
-    }
-    return -1;
+    const int32_t slot = BandCodeOfWord(value, state.bandName);
+    if (slot < 0) return -1;
+    outcome.bandSlot = slot;
+    return 1;
 }
 
 }  // namespace
+
+int32_t BandCodeOfWord(const char* word, char* code) {
+    int n = 0;
+    while (n < BandNameLength && word[n] != '\0' && word[n] != ' ') {
+        code[n] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[n])));
+        ++n;
+    }
+    code[n] = '\0';
+    if (std::strncmp(code, "VIS", 3) == 0) {
+        std::strcpy(code, BandTable.visualCode);
+        return 0;
+    }
+    for (int slot = 1; slot < BandSlotCount; ++slot) {
+        if (std::strcmp(code, BandTable.slots[slot]) == 0) return slot;
+    }
+    return -1;
+}
 
 ParseOutcome ParseCommandLine(PlotState& state, char* commandLine, char* title) {
     state.bandName[0] = '\0';

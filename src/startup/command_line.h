@@ -36,6 +36,12 @@ struct BandTableLayout {
 };
 extern const BandTableLayout BandTable;
 
+// The band a band word names, as the band option reads its value: the word's first six characters
+// in upper case, the visual band's code "Vis." for any that begins with VIS. `code` (BandSlotSize
+// bytes) receives the code; the result is its slot in the BandTable (0 for the visual band), or -1
+// when the table has no such band (`code` then holds the word as read).
+int32_t BandCodeOfWord(const char* word, char* code);
+
 struct ParseOutcome {
     int32_t status;    // 1 accepted, 0 band option incomplete, -1 band not in the table
     int32_t bandSlot;  // 0 (also the visual band) or the slot 1..31 where the band was found

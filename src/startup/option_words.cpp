@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "data/number_scan.h"
+#include "startup/command_line.h"
 
 namespace {
 
@@ -125,6 +126,17 @@ bool ReadOptionWord(const std::vector<std::string>& words, std::size_t& next, st
     return true;
 }
 
+// A word of no option's name names a further band of the first file, by the rule of the band option.
+bool ReadBandWord(const std::string& word, ViewOptions& options, std::string& message) {
+    char code[BandSlotSize];
+    if (BandCodeOfWord(word.c_str(), code) < 0) {
+        message = "Please, give a known filter in place of \"" + word + "\", \"B\" for instance !";
+        return false;
+    }
+    options.bands.emplace_back(code);
+    return true;
+}
+
 }  // namespace
 
 bool ReadOptionWords(const std::vector<std::string>& words, ViewOptions& options, std::string& message) {
@@ -140,7 +152,7 @@ bool ReadOptionWords(const std::vector<std::string>& words, ViewOptions& options
         }
         if (next == at) {
             // No option's name: a band of the first file, or, with an "=", a word left alone.
-            if (words[at].find('=') == std::string::npos) options.bands.push_back(words[at]);
+            if (words[at].find('=') == std::string::npos && !ReadBandWord(words[at], options, message)) return false;
             ++next;
         }
     }

@@ -25,8 +25,9 @@ struct StartedWith {
 
 StartedWith started;
 
-// Nothing is read when an option's value is refused: no picture is drawn from a guess of it.
-void LoadStar(PlotState& state, char* commandLine, ViewOptions& options) {
+// Nothing is read when an option's value is refused: no picture is drawn from a guess of it. The
+// further bands are those of the command line; what is left out is what `shownAs` leaves out.
+void LoadStar(PlotState& state, char* commandLine, ViewOptions& options, const ViewOptions* shownAs) {
     ParseOutcome outcome = ParseCommandLine(state, commandLine, titleText);
     started.starFilePrefix = state.filePrefix;
     std::string message;
@@ -36,7 +37,10 @@ void LoadStar(PlotState& state, char* commandLine, ViewOptions& options) {
         std::snprintf(titleText, TitleTextSize, "%s", message.c_str());
         return;
     }
-    FinishStartup(state, outcome, titleText);
+    LoadChoices choices;
+    choices.furtherBands = options.bands;
+    choices.hidden = HiddenObservationsOf(shownAs != nullptr ? *shownAs : options);
+    FinishStartup(state, outcome, choices, titleText);
 }
 
 // Appends `text` to `title`, cutting it to the end of the title buffer.
@@ -50,7 +54,11 @@ void AppendToTitle(char* title, const char* text) {
 }  // namespace
 
 void FinishStartup(PlotState& state, const ParseOutcome& outcome, char* title) {
-    int32_t loaded = LoadObservations(state);
+    FinishStartup(state, outcome, LoadChoices{}, title);
+}
+
+void FinishStartup(PlotState& state, const ParseOutcome& outcome, const LoadChoices& choices, char* title) {
+    int32_t loaded = LoadObservations(state, choices);
     if (outcome.status == -1) {
         std::snprintf(title, TitleTextSize, "%s", UnlistedBandMessage);
     } else if (outcome.status == 0) {
@@ -76,17 +84,18 @@ void StartProgram(char* commandLine) {
     started.commandLine = commandLine;
     started.title = titleText;
     ViewOptions options;
-    LoadStar(plotState, commandLine, options);
+    LoadStar(plotState, commandLine, options, nullptr);
     SetViewOptions(options);
 }
 
-// The options stay as the keys have set them since the start-up.
+// The options stay as the keys have set them since the start-up, and leave out what they leave
+// out now.
 void ReadStarAgain(PlotState& state) {
     state = PlotState{};
     std::snprintf(titleText, TitleTextSize, "%s", started.title.c_str());
     std::string commandLine = started.commandLine;
     ViewOptions unused;
-    LoadStar(state, commandLine.data(), unused);
+    LoadStar(state, commandLine.data(), unused, &CurrentViewOptions());
 }
 
 bool OptionRefused() { return started.optionRefused; }

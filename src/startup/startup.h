@@ -1,14 +1,18 @@
 // Start-up after the command line: loads the observations and writes the window title.
 #pragma once
 
+#include "data/observation_loader.h"
 #include "startup/command_line.h"
 
 // Runs LoadObservations (always, also after a refused command line) and replaces `title`, which
-// holds the star name on entry, with the complete title or one of the three messages.
+// holds the star name on entry, with the complete title or one of the three messages. The choices
+// are those of the options after the star name; without them, none.
 void FinishStartup(PlotState& state, const ParseOutcome& outcome, char* title);
+void FinishStartup(PlotState& state, const ParseOutcome& outcome, const LoadChoices& choices, char* title);
 
 // The start-up from the program's command line (modified in place): parsed, the options after the
-// star name taken (CurrentViewOptions), the star's files read into plotState, titleText the title.
+// star name taken (CurrentViewOptions), the star's files read into plotState with the further bands
+// and without the observations the options hide, titleText the title.
 // What it was given is kept for ReadStarAgain.
 void StartProgram(char* commandLine);
 // Reads the star's files again into a fresh state, with the command line and the title that the

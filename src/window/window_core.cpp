@@ -27,6 +27,17 @@ void KeepView(PlotState& state, const PlotState& before) {
     ShowDataRange(state, before.dataRange);
 }
 
+// The range of `before` when both it and the plot state now have a first series, otherwise the
+// view of a fresh start in a window of this size.
+void KeepViewOrStartAfresh(const PlotState& before) {
+    const WindowView& view = CurrentView();
+    if (before.pointCount > 0 && plotState.pointCount > 0 && view.firstSize == 0) {
+        KeepView(plotState, before);
+    } else {
+        HandleSize(false, view.clientWidth, view.clientHeight);
+    }
+}
+
 }  // namespace
 
 void StartViewer(char* commandLine) {
@@ -52,13 +63,13 @@ void ReloadStar() {
     plotState.shiftSelect = before.shiftSelect;
     plotState.lastToggleKey = before.lastToggleKey;
     plotState.aspectRatio = before.aspectRatio;
-    const WindowView& view = CurrentView();
-    if (before.pointCount > 0 && plotState.pointCount > 0 && view.firstSize == 0) {
-        KeepView(plotState, before);
-    } else {
-        // The view of a fresh start in a window of this size.
-        HandleSize(false, view.clientWidth, view.clientHeight);
-    }
+    KeepViewOrStartAfresh(before);
+}
+
+void ShowObservationsKeepingView(HiddenKinds hidden) {
+    const PlotState before = plotState;
+    ShowObservations(plotState, hidden);
+    if (plotState.animationState == AnimOff) KeepViewOrStartAfresh(before);
 }
 
 void HandleCreate() { BuildFontAndPalette(); }

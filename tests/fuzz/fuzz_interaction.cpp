@@ -22,7 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "data/array_pool.h"
 #include "data/observation_loader.h"
+#include "data/observation_marks.h"
 #include "draw/journal.h"
 #include "draw/primitives.h"
 #include "draw/scene.h"
@@ -50,6 +52,7 @@ struct StartedStar {
     bool batched;
     PlotState state;
     std::vector<double> times, magnitudes;  // every series, as loaded
+    std::vector<ObservationMarks> marks;
     int32_t vertexCapacity;                 // the vertex scratch the load asked for
     JournalState journal;
     WindowView view;
@@ -86,10 +89,12 @@ StartedStar Start(bool emptyFirstSeries) {
     Require(stored > 0, "the star holds observations");
     const double* times = PoolDouble(plotState.timeBase);
     const double* magnitudes = PoolDouble(plotState.magnitudeBase);
+    const ObservationMarks* marks = PoolMarks(plotState.marksBase);
     return StartedStar{batched,
                        plotState,
                        std::vector<double>(times, times + stored),
                        std::vector<double>(magnitudes, magnitudes + stored),
+                       std::vector<ObservationMarks>(marks, marks + stored),
                        static_cast<int32_t>(PoolCapacity(VertexScratch)),
                        Journal(),
                        CurrentView(),
@@ -107,9 +112,11 @@ void Restore(const StartedStar& s) {
     PoolIndex unusedColumn = 0;
     plotState.timeBase =
         RequestArray(static_cast<int32_t>(s.times.size()), ObservationColumns, plotState.magnitudeBase);
+    plotState.marksBase = PoolColumn(ObservationColumns, 2);
     plotState.vertexBase = RequestArray(s.vertexCapacity, VertexScratch, unusedColumn);
     std::memcpy(PoolDouble(plotState.timeBase), s.times.data(), s.times.size() * sizeof(double));
     std::memcpy(PoolDouble(plotState.magnitudeBase), s.magnitudes.data(), s.magnitudes.size() * sizeof(double));
+    std::memcpy(PoolMarks(plotState.marksBase), s.marks.data(), s.marks.size() * sizeof(ObservationMarks));
     RestoreJournalForTests(s.journal);
     RestoreViewForTests(s.view);
     ResetInputMessagesForTests();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/array_pool.h"
+#include "data/observation_loader.h"
 #include "draw/font_palette.h"
 #include "draw/literal_painter.h"
 #include "draw/primitives.h"
@@ -73,7 +74,7 @@ Snapshot Take() {
     Snapshot s;
     std::memcpy(s.state, &plotState, sizeof s.state);
     for (std::size_t offset : {offsetof(PlotState, timeBase), offsetof(PlotState, magnitudeBase),
-                               offsetof(PlotState, vertexBase)})
+                               offsetof(PlotState, marksBase), offsetof(PlotState, vertexBase)})
         std::memset(s.state + offset, 0, sizeof(PoolIndex));
     std::memcpy(s.points, &CurrentGesture(), sizeof s.points);
     s.buttons = CurrentButtonState();
@@ -305,6 +306,36 @@ TEST(ReadoutTitleTest, WithJulianDatesOnTheAxisTheJulianDateAloneSaysWhen) {
     FormatReadout(state, &time, &magnitude, ObservationHit{1, 0}, text, sizeof text);
     ResetViewOptionsForTests();
     EXPECT_STREQ(text, "SS_Cyg, series 1: JD 2456519.63502, magnitude 0.520");
+}
+
+// What the file says of an observation follows its magnitude, each only when said, in the title's
+// encoding: a fainter-than's "<", an uncertain value's ":", the band, the observer, the
+// uncertainty and whether it is discrepant.
+TEST_F(ReadoutTest, TheTitleSaysWhatTheFileSaysOfTheObservation) {
+    WriteFile(1, {"2456519.63502,<12.5,,,Vis.,ABC,,,,,,,,Z",
+                  "2456520.63502,10.5:,0.01,,V,XYZ,,,,,,,,T",
+                  "2456521.63502,9.25,,0.125,B,,,,,,,,,D",
+                  "2456522.63502 8.5",
+                  "2456523.63502,<7.5:,None,,Visual,Q,,,,,,,,V"});
+    band = "";
+    OpenProgram();
+    const std::string plusMinus = TitleIsUtf8 ? "\xC2\xB1" : "\xB1";
+    const std::string star = (folder / "star").string();
+    const std::string expected[] = {
+        star + ", series 1: 15/ 8/2013 03:14 UT, JD 2456519.63502, magnitude <12.500, Vis., observer ABC",
+        star + ", series 1: 16/ 8/2013 03:14 UT, JD 2456520.63502, magnitude 10.500:, V, observer XYZ, " + plusMinus +
+            "0.010, discrepant",
+        star + ", series 1: 17/ 8/2013 03:14 UT, JD 2456521.63502, magnitude 9.250, B, " + plusMinus +
+            "0.125, discrepant",
+        star + ", series 1: 18/ 8/2013 03:14 UT, JD 2456522.63502, magnitude 8.500",
+        star + ", series 1: 19/ 8/2013 03:14 UT, JD 2456523.63502, magnitude <7.500:, Visual, observer Q",
+    };
+    ASSERT_EQ(plotState.pointCount, 5);
+    for (int32_t k = 0; k < 5; ++k) {
+        // Lumicurve32 reverses the first file without a band.
+        const int32_t index = BuildFirstSeriesOrder == FirstSeriesOrder::ReverseWithoutBand ? 4 - k : k;
+        EXPECT_EQ(TitleOf({1, index}), expected[k]);
+    }
 }
 
 // --- the held button -----------------------------------------------------------------------------

@@ -108,7 +108,9 @@ TEST(Snapshot, DrawsTheDefaultStarWithoutACommandLine) {
     CopyExamples(dir);
     RunResult run = RunCommand({{Snapshot, "--size", "640x480", "--output", "default.png"}, dir.path()});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_NE(run.out.find(std::string(": Quillstar88") + TitleCredits + "\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(std::string(": Quillstar88") + TitleCredits + "; series 1: 542 observations\n"),
+              std::string::npos)
+        << run.out;
     Picture picture = ReadPng(dir / "default.png");
     ASSERT_EQ(picture.width, 640);
     ASSERT_EQ(picture.height, 480);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/plot_state.h"
 #include "files/png_writer.h"
 #include "files/safe_write.h"
 #include "snapshot/snapshot_picture.h"
@@ -136,6 +137,18 @@ bool IsStartupMessage(const char* title) {
 }
 
 // Whether `path` is where standard output goes (/dev/stdout, or the file it was sent to).
+// How many observations each series of the picture holds: "series 1: 11 observations, series 2: 1
+// observation"; a band the first file has no line of shows as a series of 0.
+std::string SeriesCounts() {
+    std::string counts;
+    for (int32_t k = 1; k <= plotState.seriesCount; ++k) {
+        const int32_t held = plotState.seriesStart[k + 1] - plotState.seriesStart[k];
+        if (!counts.empty()) counts += ", ";
+        counts += "series " + std::to_string(k) + ": " + std::to_string(held) + (held == 1 ? " observation" : " observations");
+    }
+    return counts.empty() ? "no series" : counts;
+}
+
 bool IsStandardOutput(const std::string& path) {
     struct stat output {};
     struct stat target {};
@@ -195,6 +208,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: could not write %s: %s\n", ProgramName, request.output.c_str(), error.c_str());
         return 3;
     }
-    std::fprintf(report, "%s: wrote %s (%dx%d): %s\n", ProgramName, request.output.c_str(), width, height, WindowTitle());
+    std::fprintf(report, "%s: wrote %s (%dx%d): %s; %s\n", ProgramName, request.output.c_str(), width, height,
+                 WindowTitle(), SeriesCounts().c_str());
     return 0;
 }
