@@ -422,27 +422,47 @@ TEST_F(ReadoutTest, OtherInputWhileHeldKeepsTheReadoutInTheTitle) {
     }
 }
 
-TEST_F(ReadoutTest, F5WhileHeldSearchesTheStarAsReadAgain) {
-    WriteSeries(1, EvenSeries(100.0, 0.25, 41));
-    WriteSeries(2, EvenSeries(98.0, 5.0, 9));
-    StartFromCommandLine("", ClientWidth, ClientHeight);
-    const int32_t target = plotState.seriesStart[2] + 2;  // series 2 at time 108
-    unsigned x = 0, y = 0;
-    PixelOf(target, x, y);
-    HandleMiddleButton(true, x, y);
-    ASSERT_EQ(MarkedObservation().index, target);
+// F5 with the button held over an observation of series 2, whose index into the columns a new
+// first file moves. The reload itself drops the mark of the load before, whose index the columns
+// read now may not have; the input that read the star again then searches it anew.
+TEST_F(ReadoutTest, F5WhileHeldDropsTheOldMarkAndSearchesTheStarAsReadAgain) {
+    struct Case {
+        const char* name;
+        int firstFileObservations;  // 0: the first file is gone
+        ObservationHit expected;    // after F5, at the same pointer position
+    } const cases[] = {
+        {"three observations more", 44, {2, 44 + 2}},
+        {"cut to five observations", 5, {2, 5 + 2}},
+        // A fresh start's view without a first series: nothing is drawn, nothing is found.
+        {"the first file gone", 0, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        WriteSeries(1, EvenSeries(100.0, 0.25, 41));
+        WriteSeries(2, EvenSeries(98.0, 5.0, 9));
+        StartFromCommandLine("", ClientWidth, ClientHeight);
+        const int32_t target = plotState.seriesStart[2] + 2;  // series 2 at time 108
+        unsigned x = 0, y = 0;
+        PixelOf(target, x, y);
+        HandleMiddleButton(true, x, y);
+        ASSERT_EQ(MarkedObservation().index, target);
 
-    // Three more observations at the end of the first file move series 2 along the columns.
-    std::FILE* file = std::fopen((folder / "star_1").string().c_str(), "ab");
-    ASSERT_NE(file, nullptr);
-    for (double time : {110.25, 110.5, 110.75}) std::fprintf(file, "%s\n", ObservationLine(time, 8.5).c_str());
-    std::fclose(file);
-    HandleKeyDown(KeyF5);
-    ASSERT_EQ(plotState.seriesStart[2], 44);
+        std::filesystem::remove(folder / "star_1");
+        if (c.firstFileObservations > 0) WriteSeries(1, EvenSeries(100.0, 0.25, c.firstFileObservations));
+        ReloadStar();
+        EXPECT_EQ(MarkedObservation().series, 0) << "the mark of the load before is kept";
 
-    EXPECT_EQ(MarkedObservation().series, 2);
-    EXPECT_EQ(MarkedObservation().index, target + 3);
-    EXPECT_EQ(platformRecord.lastTitle, TitleOf(MarkedObservation()));
+        HandleKeyDown(KeyF5);
+        EXPECT_EQ(plotState.pointCount, c.firstFileObservations);
+        EXPECT_EQ(MarkedObservation().series, c.expected.series);
+        if (c.expected.series != 0) {
+            EXPECT_EQ(MarkedObservation().index, c.expected.index);
+        }
+        EXPECT_EQ(platformRecord.lastTitle, TitleOf(MarkedObservation()));
+        HandleMiddleButton(false, x, y);
+        TearDown();
+    }
 }
 
 }  // namespace
