@@ -112,12 +112,12 @@ void FormatReadout(const PlotState& state, const double* times, const double* ma
         return;
     }
     double time = times[hit.index];
-    char when[40] = "";
+    char when[64] = "";
     DayNumber day = 0;
     int minute = 0;
     if (SplitTime(time, day, minute)) {
-        char date[11];
-        FormatDate(day, date);
+        char date[WholeDateSize];
+        FormatWholeDate(day, date, sizeof date);
         std::snprintf(when, sizeof when, "%s %02d:%02d UT, ", date, minute / 60, minute % 60);
     }
     std::snprintf(text, size, "%.*s, series %d: %sJD %.5f, magnitude %.3f", nameLength, state.filePrefix,

@@ -283,6 +283,8 @@ TEST(ReadoutTitleTest, DateTimeJulianDateAndMagnitudeAsTheFilesWriteThem) {
         {41500.00035, 8.0, {1, 0}, "SS_Cyg, series 1: 15/ 8/2013 00:01 UT, JD 2456519.50035, magnitude 8.000"},
         {41500.99970, 8.0, {1, 0}, "SS_Cyg, series 1: 16/ 8/2013 00:00 UT, JD 2456520.49970, magnitude 8.000"},
         {41638.99980, -1.25, {2, 0}, "SS_Cyg, series 2:  1/ 1/2014 00:00 UT, JD 2456658.49980, magnitude -1.250"},
+        // The year of an early date whole, as the axis, which cuts its labels, would not write it.
+        {2451.5 - 2415019.5, 3.0, {1, 0}, "SS_Cyg, series 1: 11/ 8/-4706 00:00 UT, JD 2451.50000, magnitude 3.000"},
         // A time whose day is no day number: no date.
         {1e12, 3.0, {1, 0}, "SS_Cyg, series 1: JD 1000002415019.50000, magnitude 3.000"},
         {0.0, 0.0, {0, 0}, "SS_Cyg, no observation in the window"},
