@@ -265,6 +265,37 @@ TEST_F(ReadoutTest, NoHitWithoutAnObservationInTheWindow) {
     EXPECT_EQ(Nearest(787, 545).series, 0) << "curve dragged away";
 }
 
+// A star of one observation, or with every observation at one Julian Date: the first view centres
+// the date (and the one magnitude), so the observations are drawn inside the window, where the
+// readout finds them.
+TEST_F(ReadoutTest, AStarWithoutATimeSpanIsDrawnInTheMiddleAndReadOffThere) {
+    struct Case {
+        const char* what;
+        std::vector<Observation> observations;
+    } const cases[] = {
+        {"one observation", {{100.0, 8.0}}},
+        {"three at one date", {{100.0, 8.0}, {100.0, 8.4}, {100.0, 8.2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        LoadAndOpen(c.observations, ClientWidth, ClientHeight);
+        const double middleX = ClientWidth / 2.0, middleY = ClientHeight / 2.0;
+        for (std::size_t j = 0; j < c.observations.size(); ++j) {
+            EXPECT_NEAR(At(static_cast<int32_t>(j)).x, middleX, 1.0) << "observation " << j;
+            EXPECT_TRUE(Inside(At(static_cast<int32_t>(j)))) << "observation " << j;
+        }
+        if (c.observations.size() == 1) {
+            EXPECT_NEAR(At(0).y, middleY, 1.0);
+        }
+        HandleMiddleButton(true, static_cast<unsigned>(middleX), static_cast<unsigned>(middleY));
+        EXPECT_EQ(MarkedObservation().series, 1);
+        EXPECT_EQ(platformRecord.lastTitle, TitleOf(MarkedObservation()));
+        HandleMiddleButton(false, 0, 0);
+        TearDown();
+    }
+}
+
 // --- the title -----------------------------------------------------------------------------------
 
 TEST(ReadoutTitleTest, DateTimeJulianDateAndMagnitudeAsTheFilesWriteThem) {
