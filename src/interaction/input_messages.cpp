@@ -16,6 +16,8 @@ namespace {
 struct InputMessages {
     // The last mouse-button transition; 0 once a drag has been committed.
     int32_t buttonState = 0;
+    // Where the last pointer message of the left or right button, or of a move, was.
+    unsigned lastPixelX = 0, lastPixelY = 0;
 };
 
 InputMessages input;
@@ -25,6 +27,8 @@ void FlipShiftSelect() { plotState.shiftSelect = static_cast<char>(1 - plotState
 // The pointer as the message's two unsigned 16-bit halves, rows counted from the top, mapped
 // into PlotUnits with y upwards.
 void SendPointerEvent(int32_t event, unsigned pixelX, unsigned pixelY) {
+    input.lastPixelX = pixelX;
+    input.lastPixelY = pixelY;
     const WindowView& view = CurrentView();
     double x = static_cast<double>(pixelX & 0xFFFFu) * view.unitsPerPixelX;
     double y = MirrorWithin(plotState.unitWindow, static_cast<double>(pixelY & 0xFFFFu) * view.unitsPerPixelY);
@@ -67,6 +71,11 @@ void HandleTimerTick() {
 }
 
 void HandlePointerMove(unsigned pixelX, unsigned pixelY) { SendPointerEvent(EventMove, pixelX, pixelY); }
+
+void HandleRightButtonHeld(bool held) {
+    if (held || input.buttonState != ButtonRightDown) return;
+    HandleButton(ButtonRightUp, input.lastPixelX, input.lastPixelY);
+}
 
 void HandleButton(int32_t transition, unsigned pixelX, unsigned pixelY) {
     if (transition == ButtonLeftDown || transition == ButtonRightDown) RestoreUsualTitle();

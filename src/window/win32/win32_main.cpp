@@ -60,6 +60,34 @@ int32_t ButtonTransition(UINT message) {
     return 0;
 }
 
+// Each F5 reads the whole star again. F5 presses made while a reload ran wait in the queue behind
+// it, with the times they were made at: the first of them reads the star once more, and the
+// others, made before that reading began, ask for nothing it does not do.
+struct ReloadPresses {
+    bool reloaded = false;
+    DWORD lastReloadEnd = 0;  // the tick count when the last reload ended
+    bool covering = false;    // presses made before coveredUntil are passed over
+    DWORD coveredUntil = 0;
+};
+ReloadPresses reloadPresses;
+
+bool MadeBefore(DWORD time, DWORD other) { return static_cast<LONG>(time - other) < 0; }
+
+// An auto-repeated F5 (bit 30 of lParam: the key was already down), or one passed over.
+bool ReloadPressIgnored(LPARAM flags) {
+    if ((flags & (LPARAM{1} << 30)) != 0) return true;
+    const DWORD made = static_cast<DWORD>(GetMessageTime());
+    if (reloadPresses.covering && MadeBefore(made, reloadPresses.coveredUntil)) return true;
+    reloadPresses.covering = reloadPresses.reloaded && MadeBefore(made, reloadPresses.lastReloadEnd);
+    reloadPresses.coveredUntil = reloadPresses.lastReloadEnd;
+    return false;
+}
+
+void NoteReloadEnd() {
+    reloadPresses.reloaded = true;
+    reloadPresses.lastReloadEnd = GetTickCount();
+}
+
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const unsigned pixelX = LOWORD(lParam);
     const unsigned pixelY = HIWORD(lParam);
@@ -87,7 +115,9 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         Paint(window);
         break;
     case WM_KEYDOWN:
+        if (wParam == VK_F5 && ReloadPressIgnored(lParam)) break;
         HandleKeyDown(static_cast<int>(wParam));
+        if (wParam == VK_F5) NoteReloadEnd();
         break;
     case WM_KEYUP:
         HandleKeyUp(static_cast<int>(wParam));
@@ -99,6 +129,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         HandleTimerTick();
         return 0;
     case WM_MOUSEMOVE:
+        HandleRightButtonHeld((wParam & MK_RBUTTON) != 0);
         HandlePointerMove(pixelX, pixelY);
         HandleMiddleButton((wParam & MK_MBUTTON) != 0, pixelX, pixelY);
         return 0;
