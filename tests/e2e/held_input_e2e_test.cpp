@@ -254,6 +254,8 @@ TEST_F(HeldInput, ADragLetGoOutsideTheWindowEndsAtTheLastPointInside) {
         run_->MovePointer(x0 + dx * step / 4, y0 + dy * step / 4);
         HandlePointerMove(x0 + dx * step / 4, y0 + dy * step / 4);
     }
+    // As a person sees the drag before leaving the window: the last move inside has been taken.
+    shown_ = run_->WaitForChange(shown_, "dragging");
     run_->MovePointer(width_ + 100, y0 + dy);
     run_->ReleaseButton(RightButton);
     HandleButton(ButtonRightUp, x0 + dx, y0 + dy);
