@@ -142,6 +142,14 @@ protected:
         run_->ReleaseKey(XK_F5);
     }
 
+    // How often one F5 opens the first file (once natively; wine may open it more often).
+    void CountOneReading(FileOpenings& openings, int& perReading) {
+        TapF5();
+        StepColours("after-one-f5");
+        perReading = openings.Take();
+        ASSERT_GE(perReading, 1) << "F5 did not read the first file";
+    }
+
     std::unique_ptr<ProgramRun> run_;
     Picture shown_;
     std::string usualTitle_;
@@ -156,10 +164,8 @@ protected:
 TEST_F(HeldInput, F5HeldDownReadsTheStarOnce) {
     ASSERT_NO_FATAL_FAILURE(Open("f5-held"));
     FileOpenings openings(run_->folder(), "alfOri_1");
-    TapF5();
-    StepColours("after-one-f5");
-    const int perReading = openings.Take();
-    ASSERT_GE(perReading, 1) << "F5 did not read the first file";
+    int perReading = 0;
+    ASSERT_NO_FATAL_FAILURE(CountOneReading(openings, perReading));
 
     run_->PressKey(XK_F5);
     usleep(1500000);
@@ -174,10 +180,8 @@ TEST_F(HeldInput, F5HeldDownReadsTheStarOnce) {
 TEST_F(HeldInput, F5PressesQueuedBehindAReloadGiveOneMoreAtMost) {
     ASSERT_NO_FATAL_FAILURE(Open("f5-queued"));
     FileOpenings openings(run_->folder(), "alfOri_1");
-    TapF5();
-    StepColours("after-one-f5");
-    const int perReading = openings.Take();
-    ASSERT_GE(perReading, 1) << "F5 did not read the first file";
+    int perReading = 0;
+    ASSERT_NO_FATAL_FAILURE(CountOneReading(openings, perReading));
 
     run_->Suspend();
     for (int press = 0; press < 4; ++press) TapF5();
