@@ -60,32 +60,26 @@ int32_t ButtonTransition(UINT message) {
     return 0;
 }
 
-// Each F5 reads the whole star again. F5 presses made while a reload ran wait in the queue behind
-// it, with the times they were made at: the first of them reads the star once more, and the
-// others, made before that reading began, ask for nothing it does not do.
+// Each F5 reads the whole star again. F5 presses made while the program is busy (reading the star)
+// wait in the queue: of those, one more reads the star again, and the others ask for nothing that
+// reading does not do. They are told by the queue: until it has been empty once, two F5 presses
+// are passed on. (Their message times cannot tell them: wine's run ahead of its tick count.)
 struct ReloadPresses {
-    bool reloaded = false;
-    DWORD lastReloadEnd = 0;  // the tick count when the last reload ended
-    bool covering = false;    // presses made before coveredUntil are passed over
-    DWORD coveredUntil = 0;
+    int passedOnSinceEmpty = 0;
 };
 ReloadPresses reloadPresses;
-
-bool MadeBefore(DWORD time, DWORD other) { return static_cast<LONG>(time - other) < 0; }
 
 // An auto-repeated F5 (bit 30 of lParam: the key was already down), or one passed over.
 bool ReloadPressIgnored(LPARAM flags) {
     if ((flags & (LPARAM{1} << 30)) != 0) return true;
-    const DWORD made = static_cast<DWORD>(GetMessageTime());
-    if (reloadPresses.covering && MadeBefore(made, reloadPresses.coveredUntil)) return true;
-    reloadPresses.covering = reloadPresses.reloaded && MadeBefore(made, reloadPresses.lastReloadEnd);
-    reloadPresses.coveredUntil = reloadPresses.lastReloadEnd;
+    if (reloadPresses.passedOnSinceEmpty >= 2) return true;
+    ++reloadPresses.passedOnSinceEmpty;
     return false;
 }
 
-void NoteReloadEnd() {
-    reloadPresses.reloaded = true;
-    reloadPresses.lastReloadEnd = GetTickCount();
+void NoteWhetherQueueEmpty() {
+    MSG next;
+    if (PeekMessageA(&next, nullptr, 0, 0, PM_NOREMOVE) == 0) reloadPresses.passedOnSinceEmpty = 0;
 }
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -117,7 +111,6 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_KEYDOWN:
         if (wParam == VK_F5 && ReloadPressIgnored(lParam)) break;
         HandleKeyDown(static_cast<int>(wParam));
-        if (wParam == VK_F5) NoteReloadEnd();
         break;
     case WM_KEYUP:
         HandleKeyUp(static_cast<int>(wParam));
@@ -179,6 +172,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
     while (GetMessageA(&message, nullptr, 0, 0) != 0) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
+        NoteWhetherQueueEmpty();
     }
     return static_cast<int>(message.wParam);
 }
