@@ -138,14 +138,14 @@ void FormatReadout(const PlotState& state, const double* times, const double* ma
         return;
     }
     double time = times[hit.index];
-    char when[40] = "";
+    char when[64] = "";
     DayNumber day = 0;
     int minute = 0;
     // With Julian Dates on the axis the Julian Date alone says when.
     const bool dates = CurrentViewOptions().timeLabels == TimeLabels::Calendar;
     if (dates && SplitTime(time, day, minute)) {
-        char date[11];
-        FormatDate(day, date);
+        char date[WholeDateSize];
+        FormatWholeDate(day, date, sizeof date);
         std::snprintf(when, sizeof when, "%s %02d:%02d UT, ", date, minute / 60, minute % 60);
     }
     const ObservationMarks marks = MarksOf(state, hit.index);

@@ -115,6 +115,14 @@ struct Rebuild {
 
 Rebuild rebuild;
 
+// The margins of the first view: 10 % of the time span and 5 % of the magnitude span. An axis on
+// which every observation has one value has no span: the view then centres that value, a day
+// either side in time and half a magnitude either side in magnitude, rather than putting it on
+// the window's edge.
+double TimePadding(double low, double high) { return high == low ? 1.0 : 0.1 * std::fabs(high - low); }
+
+double MagnitudePadding(double low, double high) { return high == low ? 0.5 : 0.05 * std::fabs(high - low); }
+
 }  // namespace
 
 bool RebuildScene(PlotState& state) {
@@ -162,9 +170,8 @@ UnitRect ComputeDataRange(const double* times, const double* magnitudes, int32_t
         mMin = std::min(mMin, magnitudes[i]);
         mMax = std::max(mMax, magnitudes[i]);
     }
-    double dt = 0.1 * std::fabs(tMax - tMin);
-    double dm = 0.05 * std::fabs(mMax - mMin);
-    return UnitRect{tMin - dt, tMax + dt, mMin - dm, mMax + dm};
+    return UnitRect{tMin - TimePadding(tMin, tMax), tMax + TimePadding(tMin, tMax), mMin - MagnitudePadding(mMin, mMax),
+                    mMax + MagnitudePadding(mMin, mMax)};
 }
 
 int32_t FindFloorIndex(const double* v, double x, int32_t n) {

@@ -13,16 +13,6 @@ namespace {
 const char UnlistedBandMessage[] = "Please, give a known filter, \"Filter=B\" for instance !";
 const char MissingBandMessage[] = "Please, give a filter, \"Filter=Visual\" for instance !";
 
-// What the start-up was given, so that the star can be read again the same way: the command line
-// before it was split and the title it started from (the default star name); and the file prefix
-// as the command line gave it, before the loader wrote file numbers after it.
-struct StartedWith {
-    std::string commandLine;
-    std::string title;
-    std::string starFilePrefix;
-    bool optionRefused = false;
-};
-
 StartedWith started;
 
 // Nothing is read when an option's value is refused: no picture is drawn from a guess of it. The
@@ -103,3 +93,7 @@ bool OptionRefused() { return started.optionRefused; }
 const char* StarFilePrefix() { return started.starFilePrefix.c_str(); }
 
 void ResetStartupForTests() { started = StartedWith{}; }
+
+const StartedWith& StartedFromForTests() { return started; }
+
+void RestoreStartupForTests(const StartedWith& saved) { started = saved; }

@@ -1,8 +1,20 @@
 // Start-up after the command line: loads the observations and writes the window title.
 #pragma once
 
+#include <string>
+
 #include "data/observation_loader.h"
 #include "startup/command_line.h"
+
+// What the start-up was given, so that the star can be read again the same way: the command line
+// before it was split and the title it started from (the default star name); and the file prefix
+// as the command line gave it, before the loader wrote file numbers after it.
+struct StartedWith {
+    std::string commandLine;
+    std::string title;
+    std::string starFilePrefix;
+    bool optionRefused = false;
+};
 
 // Runs LoadObservations (always, also after a refused command line) and replaces `title`, which
 // holds the star name on entry, with the complete title or one of the three messages. The choices
@@ -26,3 +38,6 @@ const char* StarFilePrefix();
 // Forgets what the start-up was given (nothing is read again before the next StartProgram). Tests
 // only.
 void ResetStartupForTests();
+// What the start-up was given, to be put back with RestoreStartupForTests. Tests only.
+const StartedWith& StartedFromForTests();
+void RestoreStartupForTests(const StartedWith& saved);

@@ -32,12 +32,18 @@ void HandleSize(bool minimised, int width, int height);
 void PaintWindow();
 
 // The input: F1 ends the process at once with status 0, F5 reads the star again, the arrows, Home
-// and Backspace move the view; a typed P saves the view as a picture.
+// and Backspace move the view; a typed P saves the view as a picture. Each F5 reads the whole
+// star: a backend passes on no auto-repeated F5, and of the F5 presses that wait in its queue when
+// a reload ends, only one.
 void HandleKeyDown(int virtualKey);
 void HandleKeyUp(int virtualKey);
 void HandleTypedChar(unsigned characterCode);
 void HandleTimerTick();
 void HandlePointerMove(unsigned pixelX, unsigned pixelY);
+// At every move, before HandlePointerMove: whether the move's message says the right button is
+// held. A drag whose button was let go outside the window, where no release reaches the program,
+// ends here as a release at the last point inside would have ended it.
+void HandleRightButtonHeld(bool held);
 // `transition` is ButtonLeftDown, ButtonLeftUp, ButtonRightDown or ButtonRightUp.
 void HandleButton(int32_t transition, unsigned pixelX, unsigned pixelY);
 // The wheel turned with the pointer over the client area: `delta` as WM_MOUSEWHEEL gives it,

@@ -57,6 +57,10 @@ void ReloadStar() {
     StopTimer();
     ReleaseArray(ObservationColumns);
     ReleaseArray(VertexScratch);
+    // The readout's mark is an index into the columns just given back, which the load may make
+    // shorter: it goes before anything is drawn, and the input that read the star again searches
+    // anew while the button is held.
+    MarkObservation(ObservationHit{0, 0});
     ReadStarAgain(plotState);
     ShowTitle(titleText);
     // Shift and Caps Lock stay as the keyboard holds them; the reference size stays the first one.

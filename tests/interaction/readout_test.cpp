@@ -267,6 +267,37 @@ TEST_F(ReadoutTest, NoHitWithoutAnObservationInTheWindow) {
     EXPECT_EQ(Nearest(787, 545).series, 0) << "curve dragged away";
 }
 
+// A star of one observation, or with every observation at one Julian Date: the first view centres
+// the date (and the one magnitude), so the observations are drawn inside the window, where the
+// readout finds them.
+TEST_F(ReadoutTest, AStarWithoutATimeSpanIsDrawnInTheMiddleAndReadOffThere) {
+    struct Case {
+        const char* what;
+        std::vector<Observation> observations;
+    } const cases[] = {
+        {"one observation", {{100.0, 8.0}}},
+        {"three at one date", {{100.0, 8.0}, {100.0, 8.4}, {100.0, 8.2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        LoadAndOpen(c.observations, ClientWidth, ClientHeight);
+        const double middleX = ClientWidth / 2.0, middleY = ClientHeight / 2.0;
+        for (std::size_t j = 0; j < c.observations.size(); ++j) {
+            EXPECT_NEAR(At(static_cast<int32_t>(j)).x, middleX, 1.0) << "observation " << j;
+            EXPECT_TRUE(Inside(At(static_cast<int32_t>(j)))) << "observation " << j;
+        }
+        if (c.observations.size() == 1) {
+            EXPECT_NEAR(At(0).y, middleY, 1.0);
+        }
+        HandleMiddleButton(true, static_cast<unsigned>(middleX), static_cast<unsigned>(middleY));
+        EXPECT_EQ(MarkedObservation().series, 1);
+        EXPECT_EQ(platformRecord.lastTitle, TitleOf(MarkedObservation()));
+        HandleMiddleButton(false, 0, 0);
+        TearDown();
+    }
+}
+
 // --- the title -----------------------------------------------------------------------------------
 
 TEST(ReadoutTitleTest, DateTimeJulianDateAndMagnitudeAsTheFilesWriteThem) {
@@ -285,6 +316,8 @@ TEST(ReadoutTitleTest, DateTimeJulianDateAndMagnitudeAsTheFilesWriteThem) {
         {41500.00035, 8.0, {1, 0}, "SS_Cyg, series 1: 15/ 8/2013 00:01 UT, JD 2456519.50035, magnitude 8.000"},
         {41500.99970, 8.0, {1, 0}, "SS_Cyg, series 1: 16/ 8/2013 00:00 UT, JD 2456520.49970, magnitude 8.000"},
         {41638.99980, -1.25, {2, 0}, "SS_Cyg, series 2:  1/ 1/2014 00:00 UT, JD 2456658.49980, magnitude -1.250"},
+        // The year of an early date whole, as the axis, which cuts its labels, would not write it.
+        {2451.5 - 2415019.5, 3.0, {1, 0}, "SS_Cyg, series 1: 11/ 8/-4706 00:00 UT, JD 2451.50000, magnitude 3.000"},
         // A time whose day is no day number: no date.
         {1e12, 3.0, {1, 0}, "SS_Cyg, series 1: JD 1000002415019.50000, magnitude 3.000"},
         {0.0, 0.0, {0, 0}, "SS_Cyg, no observation in the window"},
@@ -466,27 +499,47 @@ TEST_F(ReadoutTest, OtherInputWhileHeldKeepsTheReadoutInTheTitle) {
     }
 }
 
-TEST_F(ReadoutTest, F5WhileHeldSearchesTheStarAsReadAgain) {
-    WriteSeries(1, EvenSeries(100.0, 0.25, 41));
-    WriteSeries(2, EvenSeries(98.0, 5.0, 9));
-    StartFromCommandLine("", ClientWidth, ClientHeight);
-    const int32_t target = plotState.seriesStart[2] + 2;  // series 2 at time 108
-    unsigned x = 0, y = 0;
-    PixelOf(target, x, y);
-    HandleMiddleButton(true, x, y);
-    ASSERT_EQ(MarkedObservation().index, target);
+// F5 with the button held over an observation of series 2, whose index into the columns a new
+// first file moves. The reload itself drops the mark of the load before, whose index the columns
+// read now may not have; the input that read the star again then searches it anew.
+TEST_F(ReadoutTest, F5WhileHeldDropsTheOldMarkAndSearchesTheStarAsReadAgain) {
+    struct Case {
+        const char* name;
+        int firstFileObservations;  // 0: the first file is gone
+        ObservationHit expected;    // after F5, at the same pointer position
+    } const cases[] = {
+        {"three observations more", 44, {2, 44 + 2}},
+        {"cut to five observations", 5, {2, 5 + 2}},
+        // A fresh start's view without a first series: nothing is drawn, nothing is found.
+        {"the first file gone", 0, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        WriteSeries(1, EvenSeries(100.0, 0.25, 41));
+        WriteSeries(2, EvenSeries(98.0, 5.0, 9));
+        StartFromCommandLine("", ClientWidth, ClientHeight);
+        const int32_t target = plotState.seriesStart[2] + 2;  // series 2 at time 108
+        unsigned x = 0, y = 0;
+        PixelOf(target, x, y);
+        HandleMiddleButton(true, x, y);
+        ASSERT_EQ(MarkedObservation().index, target);
 
-    // Three more observations at the end of the first file move series 2 along the columns.
-    std::FILE* file = std::fopen((folder / "star_1").string().c_str(), "ab");
-    ASSERT_NE(file, nullptr);
-    for (double time : {110.25, 110.5, 110.75}) std::fprintf(file, "%s\n", ObservationLine(time, 8.5).c_str());
-    std::fclose(file);
-    HandleKeyDown(KeyF5);
-    ASSERT_EQ(plotState.seriesStart[2], 44);
+        std::filesystem::remove(folder / "star_1");
+        if (c.firstFileObservations > 0) WriteSeries(1, EvenSeries(100.0, 0.25, c.firstFileObservations));
+        ReloadStar();
+        EXPECT_EQ(MarkedObservation().series, 0) << "the mark of the load before is kept";
 
-    EXPECT_EQ(MarkedObservation().series, 2);
-    EXPECT_EQ(MarkedObservation().index, target + 3);
-    EXPECT_EQ(platformRecord.lastTitle, TitleOf(MarkedObservation()));
+        HandleKeyDown(KeyF5);
+        EXPECT_EQ(plotState.pointCount, c.firstFileObservations);
+        EXPECT_EQ(MarkedObservation().series, c.expected.series);
+        if (c.expected.series != 0) {
+            EXPECT_EQ(MarkedObservation().index, c.expected.index);
+        }
+        EXPECT_EQ(platformRecord.lastTitle, TitleOf(MarkedObservation()));
+        HandleMiddleButton(false, x, y);
+        TearDown();
+    }
 }
 
 }  // namespace

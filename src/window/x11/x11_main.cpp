@@ -11,7 +11,9 @@
 // if it is due; only then does the loop wait on the X connection, with the time left to the next
 // tick as the timeout. Input is translated into the Windows terms that window/backend.h speaks:
 // virtual-key codes, the low byte of the typed character, pointer events only over the client area,
-// auto-repeat as repeated key-downs, the wheel's buttons as WM_MOUSEWHEEL's notches. Unmapping or iconifying is minimising; mapping again is a
+// auto-repeat as repeated key-downs (but for F5, which reads the whole star again: its auto-repeat
+// is dropped, as are F5 presses queued behind a reload but one), the wheel's buttons as
+// WM_MOUSEWHEEL's notches. Unmapping or iconifying is minimising; mapping again is a
 // restore, which Windows reports as a size change. WM_DELETE_WINDOW ends the program with status 0.
 #include <GL/glx.h>
 #include <X11/XKBlib.h>
@@ -54,6 +56,14 @@ bool minimised = false;
 bool repaintPending = false;
 bool running = true;
 
+// Whether the server reports a held key's auto-repeat as presses alone, without releases.
+bool detectableAutoRepeat = false;
+// The keys held down, by key code: X reports the auto-repeat of a held key as further presses,
+// which Windows marks as repeats (WM_KEYDOWN's previous-state bit).
+std::array<bool, 256> keyHeld{};
+// F5 presses still to pass over: they waited in the queue behind a reload with a later one.
+int reloadPressesPassedOver = 0;
+
 bool timerRunning = false;
 std::chrono::milliseconds timerPeriod{0};
 Clock::time_point nextTick;
@@ -93,25 +103,84 @@ void SetMinimised(bool nowMinimised) {
     HandleSize(minimised, windowPixelsWide, windowPixelsHigh);
 }
 
-void OnKeyPress(XEvent& event) {
-    char typed[8];
-    KeySym symbol = NoSymbol;
-    int length = XLookupString(&event.xkey, typed, sizeof typed, &symbol, nullptr);
-    HandleKeyDown(VirtualKey(symbol));
-    if (length > 0) HandleTypedChar(static_cast<unsigned char>(typed[0]));
+// Without detectable auto-repeat the server sends a release and a press with the same time for
+// every repeat; Windows sends a further key-down only, so the release is dropped. With it, a
+// release is always one: two quick presses (or a test's) may come within one millisecond.
+bool IsAutoRepeatPair(const XKeyEvent& release, const XEvent& next) {
+    return !detectableAutoRepeat && next.type == KeyPress && next.xkey.keycode == release.keycode &&
+           next.xkey.time == release.time;
 }
 
-// Without detectable auto-repeat the server sends a release and a press with the same time for
-// every repeat; Windows sends a further key-down only, so the release is dropped.
 bool IsAutoRepeatRelease(const XKeyEvent& release) {
     if (XEventsQueued(display, QueuedAfterReading) == 0) return false;
     XEvent next;
     XPeekEvent(display, &next);
-    return next.type == KeyPress && next.xkey.keycode == release.keycode && next.xkey.time == release.time;
+    return IsAutoRepeatPair(release, next);
+}
+
+// The F5 presses, auto-repeat left out, among the events of the queue, as the predicate of
+// XCheckIfEvent sees them one after another (it takes none of them).
+struct ReloadPressCount {
+    unsigned keycode;
+    bool held;
+    bool releaseSeen;
+    XKeyEvent release;
+    int presses;
+};
+
+Bool CountReloadPress(Display*, XEvent* event, XPointer argument) {
+    auto& count = *reinterpret_cast<ReloadPressCount*>(argument);
+    if (count.releaseSeen) {
+        count.releaseSeen = false;
+        if (IsAutoRepeatPair(count.release, *event)) return False;
+        count.held = false;
+    }
+    if ((event->type != KeyPress && event->type != KeyRelease) || event->xkey.keycode != count.keycode) return False;
+    if (event->type == KeyRelease) {
+        count.releaseSeen = true;
+        count.release = event->xkey;
+    } else if (!count.held) {
+        count.held = true;
+        ++count.presses;
+    }
+    return False;
+}
+
+// After a reload: the F5 presses that came in while it ran wait in the queue. Each would read the
+// whole star again; all but the last are passed over, so that they give one more reload at most.
+void PassOverQueuedReloadPresses(unsigned keycode) {
+    XEventsQueued(display, QueuedAfterReading);
+    ReloadPressCount count{keycode, keyHeld[keycode], false, XKeyEvent{}, 0};
+    XEvent unused;
+    XCheckIfEvent(display, &unused, CountReloadPress, reinterpret_cast<XPointer>(&count));
+    reloadPressesPassedOver = std::max(count.presses - 1, 0);
+}
+
+// Whether the press is one that HandleKeyDown is not given: F5 auto-repeated or passed over.
+bool ReloadPressIgnored(bool repeated) {
+    if (repeated) return true;
+    if (reloadPressesPassedOver == 0) return false;
+    --reloadPressesPassedOver;
+    return true;
+}
+
+void OnKeyPress(XEvent& event) {
+    char typed[8];
+    KeySym symbol = NoSymbol;
+    int length = XLookupString(&event.xkey, typed, sizeof typed, &symbol, nullptr);
+    const unsigned keycode = event.xkey.keycode & 0xFFu;
+    const bool repeated = keyHeld[keycode];
+    keyHeld[keycode] = true;
+    const int virtualKey = VirtualKey(symbol);
+    if (virtualKey == KeyF5 && ReloadPressIgnored(repeated)) return;
+    HandleKeyDown(virtualKey);
+    if (virtualKey == KeyF5) PassOverQueuedReloadPresses(keycode);
+    if (length > 0) HandleTypedChar(static_cast<unsigned char>(typed[0]));
 }
 
 void OnKeyRelease(XEvent& event) {
     if (IsAutoRepeatRelease(event.xkey)) return;
+    keyHeld[event.xkey.keycode & 0xFFu] = false;
     HandleKeyUp(VirtualKey(XLookupKeysym(&event.xkey, 0)));
 }
 
@@ -122,6 +191,14 @@ void OnWheel(const XButtonEvent& button) {
     if (button.type != ButtonPress) return;
     HandleWheel(button.button == Button4 ? WheelNotch : -WheelNotch, static_cast<unsigned>(button.x),
                 static_cast<unsigned>(button.y));
+}
+
+// The keys held when the window gets the focus or the pointer: a key let go while another window
+// had the keyboard sent its release there.
+void OnKeymap(XEvent& event) {
+    for (unsigned keycode = 8; keycode < keyHeld.size(); ++keycode) {
+        keyHeld[keycode] = (event.xkeymap.key_vector[keycode / 8] >> (keycode % 8) & 1) != 0;
+    }
 }
 
 void OnButton(XEvent& event) {
@@ -145,14 +222,20 @@ void OnButton(XEvent& event) {
 
 void OnMotion(XEvent& event) {
     // Windows reports only the latest position of a run of moves. Only the moves that directly
-    // follow are the run: one taken from behind a button event would be handled before it.
+    // follow are the run: one taken from behind a button event would be handled before it. A move
+    // outside the window ends the run too: Windows reports none there, so the last position
+    // inside is the one it gives (a drag let go outside ends there).
     XEvent next;
     while (XEventsQueued(display, QueuedAfterReading) > 0) {
         XPeekEvent(display, &next);
-        if (next.type != MotionNotify || next.xmotion.window != window) break;
+        if (next.type != MotionNotify || next.xmotion.window != window ||
+            !OverClientArea(next.xmotion.x, next.xmotion.y)) {
+            break;
+        }
         XNextEvent(display, &event);
     }
     if (!OverClientArea(event.xmotion.x, event.xmotion.y)) return;
+    HandleRightButtonHeld((event.xmotion.state & Button3Mask) != 0);
     HandlePointerMove(static_cast<unsigned>(event.xmotion.x), static_cast<unsigned>(event.xmotion.y));
     HandleMiddleButton((event.xmotion.state & Button2Mask) != 0, static_cast<unsigned>(event.xmotion.x),
                        static_cast<unsigned>(event.xmotion.y));
@@ -215,6 +298,7 @@ constexpr EventRoute EventRoutes[] = {
     {ButtonRelease, OnButton},      {MotionNotify, OnMotion},   {Expose, OnExpose},
     {ConfigureNotify, OnConfigure}, {MapNotify, OnMap},         {UnmapNotify, OnUnmap},
     {PropertyNotify, OnProperty},   {ClientMessage, OnClientMessage}, {DestroyNotify, OnDestroy},
+    {KeymapNotify, OnKeymap},
 };
 
 std::array<EventHandler, LASTEvent> MakeEventTable() {
@@ -294,7 +378,7 @@ bool CreateWindowAndContext(int width, int height) {
     windowAttributes.background_pixel = 0;  // the black brush of the window class
     windowAttributes.border_pixel = 0;
     windowAttributes.event_mask = ExposureMask | StructureNotifyMask | PropertyChangeMask | KeyPressMask |
-                                  KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+                                  KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeymapStateMask;
     window = XCreateWindow(display, root, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
                            visual->depth, InputOutput, visual->visual,
                            CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &windowAttributes);
@@ -348,6 +432,7 @@ int main(int argc, char** argv) {
     SetWindowIcon(display, window);
     Bool detectable = False;
     XkbSetDetectableAutoRepeat(display, True, &detectable);
+    detectableAutoRepeat = detectable == True;
     HandleCreate();
     HandleSize(false, windowPixelsWide, windowPixelsHigh);
     XMapWindow(display, window);
