@@ -194,30 +194,41 @@ bool ShouldReverseFirstSeries(FirstSeriesOrder rule, bool bandChosen, double fir
     return firstTime > lastTime;
 }
 
-int32_t LoadObservations(PlotState& state) {
-    SetViewingDefaults(state);
-    const double timeShift = StoredTimeShift();
-    const bool filterBand = state.bandName[0] != '\0';
-    BandPatterns patterns{};
-    if (filterBand) {
-        std::snprintf(patterns.blanks, sizeof patterns.blanks, " %s ", state.bandName);
-        std::snprintf(patterns.commas, sizeof patterns.commas, ",%s,", state.bandName);
-    }
+namespace {
 
-    const std::size_t prefixLength = std::strlen(state.filePrefix);
-    int32_t observations = 0;
-    int32_t file = 1;
-    for (; file <= MaxObservationFiles; ++file) {
-        std::snprintf(state.filePrefix + prefixLength, sizeof state.filePrefix - prefixLength, "%d", file);
-        int32_t nameLength = static_cast<int32_t>(std::strlen(state.filePrefix));
-        if (LineChannel(state.filePrefix, nameLength, ChannelOpenRead) != 0) break;
-        ReserveForFile(state, observations);
-        ReadSeries(state, filterBand && file == 1, patterns, timeShift, observations);
-        int32_t unused = 0;
-        LineChannel(state.filePrefix, unused, ChannelClose);
-        state.seriesStart[file + 1] = observations;
+// The band the first file is filtered by, as the loader looks for it.
+struct BandChoice {
+    bool filterBand = false;
+    BandPatterns patterns{};
+};
+
+BandChoice BandOf(const PlotState& state) {
+    BandChoice band;
+    band.filterBand = state.bandName[0] != '\0';
+    if (band.filterBand) {
+        std::snprintf(band.patterns.blanks, sizeof band.patterns.blanks, " %s ", state.bandName);
+        std::snprintf(band.patterns.commas, sizeof band.patterns.commas, ",%s,", state.bandName);
     }
-    state.seriesCount = file - 1;
+    return band;
+}
+
+// Reads the file `name` as series `file` after the `observations` read so far; false when it
+// cannot be opened. The whole name is the file's, blanks too: a star's folder may hold one.
+bool ReadFile(PlotState& state, const char* name, int32_t file, const BandChoice& band, double timeShift,
+              int32_t& observations) {
+    if (OpenChannelFile(name) != 0) return false;
+    ReserveForFile(state, observations);
+    ReadSeries(state, band.filterBand && file == 1, band.patterns, timeShift, observations);
+    int32_t unused = 0;
+    LineChannel(nullptr, unused, ChannelClose);
+    state.seriesStart[file + 1] = observations;
+    return true;
+}
+
+// After the files were read: the series counted, the composition's scratch and the first series
+// in ascending order.
+int32_t FinishLoad(PlotState& state, int32_t seriesCount, const BandChoice& band) {
+    state.seriesCount = seriesCount;
     if (state.seriesCount == 0) return 0;
 
     // The composition passes the drawing primitives at most three vertices at a time (a segment's
@@ -228,9 +239,33 @@ int32_t LoadObservations(PlotState& state) {
     state.visibleCount = state.pointCount;
     state.visibleFirst = 0;
     if (state.pointCount > 0 &&
-        ShouldReverseFirstSeries(BuildFirstSeriesOrder, filterBand, *PoolDouble(state.timeBase),
+        ShouldReverseFirstSeries(BuildFirstSeriesOrder, band.filterBand, *PoolDouble(state.timeBase),
                                  *PoolDouble(state.timeBase + state.pointCount - 1))) {
         ReverseFirstSeries(state);
     }
     return 1;
+}
+
+}  // namespace
+
+int32_t LoadObservations(PlotState& state) {
+    SetViewingDefaults(state);
+    const double timeShift = StoredTimeShift();
+    const BandChoice band = BandOf(state);
+    const std::size_t prefixLength = std::strlen(state.filePrefix);
+    int32_t observations = 0;
+    int32_t file = 1;
+    for (; file <= MaxObservationFiles; ++file) {
+        std::snprintf(state.filePrefix + prefixLength, sizeof state.filePrefix - prefixLength, "%d", file);
+        if (!ReadFile(state, state.filePrefix, file, band, timeShift, observations)) break;
+    }
+    return FinishLoad(state, file - 1, band);
+}
+
+int32_t LoadSingleExport(PlotState& state, const char* fileName) {
+    SetViewingDefaults(state);
+    const BandChoice band = BandOf(state);
+    int32_t observations = 0;
+    const bool read = ReadFile(state, fileName, 1, band, StoredTimeShift(), observations);
+    return FinishLoad(state, read ? 1 : 0, band);
 }

@@ -5,6 +5,9 @@
 
 // 0 when the first file cannot be opened, 1 otherwise (also when no line was accepted).
 int32_t LoadObservations(PlotState& state);
+// Reads the one export `fileName` as the first series, with the band of `state`, and no further
+// file; `filePrefix` is left as it is. The result as LoadObservations gives it.
+int32_t LoadSingleExport(PlotState& state, const char* fileName);
 // The viewing and animation defaults a load sets first, and nothing else: the state of a star of
 // which nothing is read.
 void SetViewingDefaults(PlotState& state);

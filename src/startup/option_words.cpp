@@ -78,17 +78,21 @@ struct OptionRule {
     const char* name;  // upper case
     const char* message;
     bool (*read)(const std::string& value, ViewOptions& options);
+    const char* form;  // as the usage shows it
 };
 
 constexpr OptionRule OptionRules[] = {
-    {"FAINTER", "Please, give \"Fainter=mark\" or \"Fainter=hide\" !", ReadFainter},
-    {"DISCREPANT", "Please, give \"Discrepant=grey\" or \"Discrepant=hide\" !", ReadDiscrepant},
-    {"ERRORS", "Please, give \"Errors=on\" !", ReadErrors},
-    {"LEGEND", "Please, give \"Legend=on\" !", ReadLegend},
-    {"LABELS", "Please, give \"Labels=jd\" !", ReadLabels},
-    {"OBSERVER", "Please, give an observer code, \"Observer=ABC\" for instance !", ReadObserver},
-    {"PERIOD", "Please, give a period in days, \"Period=0.5\" for instance !", ReadPeriod},
-    {"EPOCH", "Please, give an epoch as a Julian Date, \"Epoch=2459945.5\" for instance !", ReadEpoch},
+    {"FAINTER", "Please, give \"Fainter=mark\" or \"Fainter=hide\" !", ReadFainter, "Fainter=mark|hide"},
+    {"DISCREPANT", "Please, give \"Discrepant=grey\" or \"Discrepant=hide\" !", ReadDiscrepant,
+     "Discrepant=grey|hide"},
+    {"ERRORS", "Please, give \"Errors=on\" !", ReadErrors, "Errors=on"},
+    {"LEGEND", "Please, give \"Legend=on\" !", ReadLegend, "Legend=on"},
+    {"LABELS", "Please, give \"Labels=jd\" !", ReadLabels, "Labels=jd"},
+    {"OBSERVER", "Please, give an observer code, \"Observer=ABC\" for instance !", ReadObserver,
+     "Observer=CODE[+CODE...]"},
+    {"PERIOD", "Please, give a period in days, \"Period=0.5\" for instance !", ReadPeriod, "Period=DAYS"},
+    {"EPOCH", "Please, give an epoch as a Julian Date, \"Epoch=2459945.5\" for instance !", ReadEpoch,
+     "Epoch=JD"},
 };
 
 // The band option, which counts only before the star name: after it, it is left alone.
@@ -145,4 +149,10 @@ bool ReadOptionWords(const std::vector<std::string>& words, ViewOptions& options
         }
     }
     return true;
+}
+
+std::vector<std::string> OptionForms() {
+    std::vector<std::string> forms;
+    for (const OptionRule& rule : OptionRules) forms.emplace_back(rule.form);
+    return forms;
 }

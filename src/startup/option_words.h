@@ -13,3 +13,5 @@
 // Reads `words` (those after the star name, in order) into `options`; false, with `message` the
 // title to show, for a value that an option does not take.
 bool ReadOptionWords(const std::vector<std::string>& words, ViewOptions& options, std::string& message);
+// Each option as the usage shows it ("Fainter=mark|hide"), in the order of the table.
+std::vector<std::string> OptionForms();

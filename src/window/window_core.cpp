@@ -45,25 +45,52 @@ int InitialWindowWidth() { return plotState.windowWidth; }
 
 int InitialWindowHeight() { return plotState.windowHeight; }
 
-void ReloadStar() {
-    const PlotState before = plotState;
-    // A running sweep ends, as the load puts the viewing state back to that of the start-up.
+namespace {
+
+// The start of a new load: a running sweep ends, as the load puts the viewing state back to that
+// of the start-up, and the observation columns and vertex scratch of the load before are given
+// back.
+void ReleaseStar() {
     StopTimer();
     ReleaseArray(ObservationColumns);
     ReleaseArray(VertexScratch);
-    ReadStarAgain(plotState);
+}
+
+// After a new load: the title shown, and what the keyboard and the window hold kept: Shift and
+// Caps Lock as the keyboard holds them, the reference size the first one.
+void KeepWindowState(const PlotState& before) {
     ShowTitle(titleText);
-    // Shift and Caps Lock stay as the keyboard holds them; the reference size stays the first one.
     plotState.shiftSelect = before.shiftSelect;
     plotState.lastToggleKey = before.lastToggleKey;
     plotState.aspectRatio = before.aspectRatio;
+}
+
+// The view of a fresh start in a window of this size.
+void ShowFirstView() {
     const WindowView& view = CurrentView();
-    if (before.pointCount > 0 && plotState.pointCount > 0 && view.firstSize == 0) {
+    HandleSize(false, view.clientWidth, view.clientHeight);
+}
+
+}  // namespace
+
+void ReloadStar() {
+    const PlotState before = plotState;
+    ReleaseStar();
+    ReadStarAgain(plotState);
+    KeepWindowState(before);
+    if (before.pointCount > 0 && plotState.pointCount > 0 && CurrentView().firstSize == 0) {
         KeepView(plotState, before);
     } else {
-        // The view of a fresh start in a window of this size.
-        HandleSize(false, view.clientWidth, view.clientHeight);
+        ShowFirstView();
     }
+}
+
+void OpenDroppedStar(const char* path) {
+    const PlotState before = plotState;
+    ReleaseStar();
+    ReadDroppedStar(plotState, path);
+    KeepWindowState(before);
+    ShowFirstView();
 }
 
 void HandleCreate() { BuildFontAndPalette(); }

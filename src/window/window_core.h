@@ -10,3 +10,6 @@ void DrawFrame();
 // have observations in the first series; otherwise title and picture are those of a fresh start.
 // The observation columns and vertex scratch of the load before are given back first.
 void ReloadStar();
+// A file dropped onto the window: read as ReadDroppedStar reads it, the title shown anew, in the
+// first view of a fresh start at the window's size.
+void OpenDroppedStar(const char* path);

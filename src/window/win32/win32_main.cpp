@@ -5,10 +5,15 @@
 // rendering context, font lists) and then the first WM_SIZE, which fixes the PlotUnits scale and
 // builds the first scene; ShowWindow and UpdateWindow paint it. From then on the message loop hands
 // every message to WindowProc, which only translates: lifecycle messages go to the platform-neutral
-// handlers, input messages to the input handlers, all of window/backend.h.
+// handlers, input messages to the input handlers, all of window/backend.h; a file dropped from
+// Explorer comes as WM_DROPFILES (file_drop.cpp). "--help" and "--version" show their text and end
+// the program before any of this.
 #include <windows.h>
 
+#include <string>
+
 #include "window/backend.h"
+#include "window/win32/file_drop.h"
 
 namespace {
 
@@ -71,6 +76,10 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_CREATE:
         CreateRenderContext(window);
         HandleCreate();
+        AcceptFileDrops(window);
+        return 0;
+    case WM_DROPFILES:
+        OpenDroppedFiles(reinterpret_cast<HDROP>(wParam));
         return 0;
     case WM_DESTROY:
         KillTimer(window, TimerId);
@@ -112,6 +121,21 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+// A program of the Windows subsystem has no console: the text goes to standard output when it was
+// given one (a file or a pipe, "Lumicurve.exe --help > usage.txt"), with Windows' line ends, and
+// into a message box otherwise, as when the command is typed at a prompt.
+void ShowInformation(const std::string& text) {
+    std::string lines;
+    for (char c : text) lines += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD written = 0;
+    if (output != nullptr && output != INVALID_HANDLE_VALUE && GetFileType(output) != FILE_TYPE_UNKNOWN &&
+        WriteFile(output, lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr) != 0) {
+        return;
+    }
+    MessageBoxA(nullptr, text.c_str(), LUMICURVE_PROGRAM_NAME, MB_OK | MB_ICONINFORMATION);
+}
+
 void RegisterWindowClass(HINSTANCE instance) {
     WNDCLASSA windowClass = {};
     windowClass.style = CS_HREDRAW | CS_VREDRAW;
@@ -137,6 +161,12 @@ void PresentFrame() { SwapBuffers(deviceContext); }
 void ShowTitle(const char* text) { SetWindowTextA(windowHandle, text); }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand) {
+    const ProgramRequest request = RequestOf(commandLine);
+    if (request != ProgramRequest::View) {
+        ShowInformation(request == ProgramRequest::Usage ? UsageText(LUMICURVE_PROGRAM_NAME)
+                                                         : VersionText(LUMICURVE_PROGRAM_NAME));
+        return 0;
+    }
     StartViewer(commandLine);
     if (!previousInstance) RegisterWindowClass(instance);
     HWND window = CreateWindowExA(0, WindowTitle(), WindowTitle(), WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
