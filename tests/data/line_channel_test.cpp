@@ -180,7 +180,10 @@ TEST(LineChannel, AFileIsOpenedByItsWholeName) {
     fs::current_path(before);
 
     EXPECT_EQ(OpenChannelFile(folder.File("my data/star_2").c_str()), 1);
+#ifndef _WIN32
+    // Windows drops a trailing blank from every file name.
     EXPECT_EQ(OpenChannelFile((folder.File("my data/star_1") + " ").c_str()), 1) << "a trailing blank is part of the name";
+#endif
     EXPECT_EQ(OpenChannelFile(std::string(5000, 'n').c_str()), 1);
     EXPECT_EQ(ReadAll(), std::vector<Read>{}) << "a refused name leaves no stream to read";
 }

@@ -118,6 +118,11 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"star_name",
                  {Fixture("my data/alfOri_1", "alfOri_1"), Fixture("my data/alfOri_2", "alfOri_2")},
                  "my data/alfOri", nullptr, "my data/alfOri_view_1.png", true},
+        // A folder whose name is not ASCII: UTF-8 on Linux; under wine the command line in the ANSI
+        // code page, which holds the letter.
+        PathCase{"non_ascii_folder",
+                 {Fixture("donn\xC3\xA9" "es/alfOri_1", "alfOri_1"), Fixture("donn\xC3\xA9" "es/alfOri_2", "alfOri_2")},
+                 "donn\xC3\xA9" "es/alfOri_2", "alfOri", "donn\xC3\xA9" "es/alfOri_view_1.png", true},
         PathCase{"single_export",
                  {Fixture("my data/aavsodata_5f1c2e.txt", "alfOri_1"), Fixture("my data/alfOri_2", "alfOri_2")},
                  "my data/aavsodata_5f1c2e.txt", "aavsodata_5f1c2e.txt",

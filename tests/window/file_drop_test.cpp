@@ -171,8 +171,9 @@ TEST_F(FileDropTest, WmDropFilesOpensTheFirstFileByItsAnsiName) {
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.lpszClassName = "LumicurveDropTest";
     RegisterClassA(&windowClass);
-    HWND window = CreateWindowExA(WS_EX_ACCEPTFILES, "LumicurveDropTest", "", WS_OVERLAPPED, 0, 0, 100, 100, nullptr,
-                                  nullptr, windowClass.hInstance, nullptr);
+    // A message-only window: the unit tests run without a display.
+    HWND window = CreateWindowExA(0, "LumicurveDropTest", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  windowClass.hInstance, nullptr);
     ASSERT_NE(window, nullptr);
     SendMessageA(window, WM_DROPFILES,
                  reinterpret_cast<WPARAM>(MakeDrop({accented + "\\R_Leo_2", Path("other folder\\Mira_1")})), 0);

@@ -323,7 +323,7 @@ int main(int argc, char** argv) {
     std::string commandLine = JoinArguments(argc, argv);
     const ProgramRequest request = RequestOf(commandLine.c_str());
     if (request != ProgramRequest::View) {
-        std::fputs((request == ProgramRequest::Usage ? UsageText("lumicurve") : VersionText("lumicurve")).c_str(), stdout);
+        std::fputs((request == ProgramRequest::Usage ? UsageText("lumicurve", UsageLayout::Columns) : VersionText("lumicurve")).c_str(), stdout);
         return 0;
     }
     StartViewer(commandLine.data());
