@@ -184,6 +184,16 @@ std::string ProgramRun::Title() const {
     return title;
 }
 
+std::string ProgramRun::WaitForTitleWhere(const std::function<bool(const std::string&)>& wanted, double seconds) const {
+    std::string title = Title();
+    for (auto deadline = After(seconds); !wanted(title) && Before(deadline); title = Title()) Pause(50);
+    return title;
+}
+
+std::string ProgramRun::WaitForTitle(const std::string& expected, double seconds) const {
+    return WaitForTitleWhere([&](const std::string& title) { return title == expected; }, seconds);
+}
+
 std::pair<int, int> ProgramRun::ClientSize() const {
     XWindowAttributes attributes{};
     XGetWindowAttributes(SharedDisplay(), window_, &attributes);

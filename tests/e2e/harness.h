@@ -9,6 +9,7 @@
 
 #include <X11/Xlib.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -79,6 +80,9 @@ public:
     // The folder the program runs in.
     const std::string& folder() const { return folder_; }
     std::string Title() const;
+    // Waits until the title satisfies `wanted` (or is `expected`); returns the last title seen.
+    std::string WaitForTitleWhere(const std::function<bool(const std::string&)>& wanted, double seconds = 30.0) const;
+    std::string WaitForTitle(const std::string& expected, double seconds = 30.0) const;
     // The client size in pixels as the X server sees it now.
     std::pair<int, int> ClientSize() const;
 

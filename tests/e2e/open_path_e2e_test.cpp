@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -37,22 +36,6 @@ std::string ProgramPath(const std::string& path) {
     std::string windows = "Z:" + path;
     for (char& c : windows) c = c == '/' ? '\\' : c;
     return windows;
-}
-
-template <typename Wanted>
-std::string WaitForTitleWhere(const ProgramRun& run, Wanted wanted, double seconds = 30.0) {
-    std::string title = run.Title();
-    for (int waited = 0; !wanted(title) && waited < seconds * 20; ++waited) {
-        usleep(50000);
-        title = run.Title();
-    }
-    return title;
-}
-std::string WaitForTitle(const ProgramRun& run, const std::string& expected) {
-    return WaitForTitleWhere(run, [&](const std::string& title) { return title == expected; });
-}
-std::string WaitForTitleChange(const ProgramRun& run, const std::string& before) {
-    return WaitForTitleWhere(run, [&](const std::string& title) { return title != before; });
 }
 
 // The first picture of alfOri in V opened by its star name from its own folder, as the definition
@@ -102,7 +85,7 @@ TEST_P(OpenedByPath, ShowsTheStarAndSavesBesideItsFiles) {
     run.Focus();
     run.Type("p");
     const std::string saved = ProgramPath(folder + "/" + c.savedAs);
-    EXPECT_EQ(WaitForTitle(run, "Saved " + saved), "Saved " + saved);
+    EXPECT_EQ(run.WaitForTitle("Saved " + saved), "Saved " + saved);
     EXPECT_TRUE(ReadPng(folder + "/" + c.savedAs) == picture);
 }
 
@@ -175,7 +158,7 @@ protected:
         EXPECT_TRUE(outcome.targetFound) << "no drop target under the window's middle";
         EXPECT_TRUE(outcome.accepted) << "the window refused the files";
         EXPECT_TRUE(outcome.finished && outcome.taken) << "the drop was not taken";
-        return WaitForTitleChange(*run_, before);
+        return run_->WaitForTitleWhere([&](const std::string& title) { return title != before; });
     }
 
     // Zooms in, so that only a fresh first view shows the first picture again.
@@ -199,14 +182,14 @@ TEST_F(FileDrop, OpensTheFirstFileInAFreshViewAndF5ReadsItAgain) {
     ZoomIn();
     run_->Type("p");
     const std::string saved = ProgramPath(folder_ + "/dropped star/Betelgeuse_view_1.png");
-    EXPECT_EQ(WaitForTitle(*run_, "Saved " + saved), "Saved " + saved);
+    EXPECT_EQ(run_->WaitForTitle("Saved " + saved), "Saved " + saved);
     EXPECT_TRUE(fs::exists(folder_ + "/dropped star/Betelgeuse_view_1.png"));
 
     // F5 reads the dropped star, not the command line's.
     fs::remove(folder_ + "/dropped star/Betelgeuse_1");
     run_->PressKey(XK_F5);
     run_->ReleaseKey(XK_F5);
-    EXPECT_EQ(WaitForTitle(*run_, MissingFile + "Betelgeuse_1 !"), MissingFile + "Betelgeuse_1 !");
+    EXPECT_EQ(run_->WaitForTitle(MissingFile + "Betelgeuse_1 !"), MissingFile + "Betelgeuse_1 !");
 
     // A single export under any name is read alone, with the band of the command line.
     EXPECT_EQ(Drop({"dropped star/aavsodata_5f1c2e.txt"}), "aavsodata_5f1c2e.txt" + Credits + BandV);

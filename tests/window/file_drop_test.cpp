@@ -57,15 +57,6 @@ protected:
     std::string Path(const std::string& name) const { return (folder / name).string(); }
 };
 
-void ExpectSameScene(const std::vector<glrec::Primitive>& scene, const std::vector<glrec::Primitive>& expected) {
-    ASSERT_EQ(scene.size(), expected.size());
-    for (std::size_t i = 0; i < scene.size(); ++i) {
-        EXPECT_EQ(scene[i].mode, expected[i].mode) << "primitive " << i;
-        EXPECT_EQ(scene[i].vertices, expected[i].vertices) << "primitive " << i;
-        EXPECT_EQ(scene[i].colour, expected[i].colour) << "primitive " << i;
-    }
-}
-
 TEST_F(FileDropTest, OpensTheStarInTheFirstViewOfAFreshStart) {
     StartFromCommandLine();
     HandleTypedChar('z');
@@ -91,10 +82,7 @@ TEST_F(FileDropTest, OpensTheStarInTheFirstViewOfAFreshStart) {
     ResetProgramForTests();
     StartFromCommandLine(Path("other folder/Mira_2"), view.clientWidth, view.clientHeight);
     EXPECT_EQ(std::string(titleText), title);
-    EXPECT_EQ(plotState.dataRange.left, range.left);
-    EXPECT_EQ(plotState.dataRange.right, range.right);
-    EXPECT_EQ(plotState.dataRange.bottom, range.bottom);
-    EXPECT_EQ(plotState.dataRange.top, range.top);
+    ExpectSameRange(plotState.dataRange, range);
     EXPECT_EQ(plotState.joinGap[0], joinGap);
     ExpectSameScene(dropped, glrec::Flatten(SceneList));
 }
