@@ -10,10 +10,9 @@
 // the program before any of this.
 #include <windows.h>
 
-#include <string>
-
 #include "window/backend.h"
 #include "window/win32/file_drop.h"
+#include "window/win32/program_request.h"
 
 namespace {
 
@@ -119,33 +118,6 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
-}
-
-// The text of --help or --version, laid out for where it goes.
-std::string RequestedText(ProgramRequest request, UsageLayout layout) {
-    return request == ProgramRequest::Usage ? UsageText(LUMICURVE_PROGRAM_NAME, layout)
-                                            : VersionText(LUMICURVE_PROGRAM_NAME);
-}
-
-// Writes `text` with Windows' line ends; false when it cannot.
-bool WriteLines(HANDLE output, const std::string& text) {
-    std::string lines;
-    for (char c : text) lines += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    DWORD written = 0;
-    return WriteFile(output, lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr) != 0;
-}
-
-// A program of the Windows subsystem has no console: the text goes to standard output when it was
-// given one (a file or a pipe, "Lumicurve.exe --help > usage.txt"), and into a message box
-// otherwise, as when the command is typed at a prompt, in paragraphs that the box wraps.
-void ShowRequested(ProgramRequest request) {
-    HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-    if (output != nullptr && output != INVALID_HANDLE_VALUE && GetFileType(output) != FILE_TYPE_UNKNOWN &&
-        WriteLines(output, RequestedText(request, UsageLayout::Columns))) {
-        return;
-    }
-    MessageBoxA(nullptr, RequestedText(request, UsageLayout::Paragraphs).c_str(), LUMICURVE_PROGRAM_NAME,
-                MB_OK | MB_ICONINFORMATION);
 }
 
 void RegisterWindowClass(HINSTANCE instance) {

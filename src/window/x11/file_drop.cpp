@@ -11,6 +11,8 @@
 namespace {
 
 constexpr long ProtocolVersion = 5;
+// The oldest source version whose messages carry what is read here (the drop's time).
+constexpr long OldestSourceVersion = 3;
 // The longest uri-list read, in the 32-bit units of a property request.
 constexpr long LongestList = 1L << 18;
 
@@ -74,8 +76,12 @@ bool TypeListOffersFiles(Window source) {
     return offers;
 }
 
+// A source of a protocol version the window does not speak is refused its drops.
 void OnEnter(const XClientMessageEvent& message) {
     fileDrop.source = static_cast<Window>(message.data.l[0]);
+    const long version = (static_cast<unsigned long>(message.data.l[1]) >> 24) & 0xFF;
+    fileDrop.offersFiles = false;
+    if (version < OldestSourceVersion || version > ProtocolVersion) return;
     const bool listed = (message.data.l[1] & 1) != 0;
     fileDrop.offersFiles = listed && TypeListOffersFiles(fileDrop.source);
     for (int i = 2; i <= 4; ++i) {
