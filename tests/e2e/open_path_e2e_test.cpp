@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,8 @@ struct PathCase {
     const char* savedAs;             // P's picture, beside the star's files
     bool secondSeries;               // whether a second file is read as series 2
 };
+
+void PrintTo(const PathCase& c, std::ostream* out) { *out << c.path; }
 
 class OpenedByPath : public ::testing::TestWithParam<PathCase> {};
 
