@@ -57,6 +57,15 @@ const Picture& FirstSeriesAlone() {
     static const Picture picture = StarByName(false);
     return picture;
 }
+// The picture of a start whose star has no file 1: the grid and labels alone.
+const Picture& NoStar() {
+    static const Picture picture = [] {
+        ProgramRun run("path-no-star", {}, "Filter=V alfOri");
+        EXPECT_TRUE(run.WaitForWindow());
+        return run.WaitForPaint("first-paint");
+    }();
+    return picture;
+}
 
 struct PathCase {
     const char* name;
@@ -136,6 +145,7 @@ protected:
         // the one window on the screen.
         TwoSeries();
         FirstSeriesAlone();
+        NoStar();
         folder_ = e2e::RunFolder("drop");
         run_ = std::make_unique<ProgramRun>(
             "drop",
@@ -202,7 +212,7 @@ TEST_F(FileDrop, OpensTheFirstFileInAFreshViewAndF5ReadsItAgain) {
 TEST_F(FileDrop, AFolderGivesTheMissingFileMessage) {
     const std::string message = MissingFile + ProgramPath(folder_ + "/dropped star") + "_1 !";
     EXPECT_EQ(Drop({"dropped star"}), message.substr(0, 127));
-    run_->Save(run_->Screenshot(), "folder");
+    EXPECT_TRUE(run_->WaitForChange(first_, "folder") == NoStar()) << "not the picture of a start without data";
 }
 
 // --- --help and --version ------------------------------------------------------------------------
