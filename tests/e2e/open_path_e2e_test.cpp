@@ -39,13 +39,22 @@ std::string ProgramPath(const std::string& path) {
     return windows;
 }
 
+// A run of its own for a picture to compare with: CTest runs each test in a process of its own,
+// side by side, and two runs of one name would share their folder.
+std::string ReferenceRun(const char* which) {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string("reference-") + which + "-" + test->test_suite_name() + "-" + test->name();
+    for (char& c : name) c = c == '/' ? '-' : c;
+    return name;
+}
+
 // The first picture of alfOri in V opened by its star name from its own folder, as the definition
 // opens it, with alfOri_2 or without: what the same files opened any other way must show. Taken
 // while no other program runs.
 Picture StarByName(bool secondFile) {
     std::vector<FixtureFile> files{Fixture("alfOri_1", "alfOri_1")};
     if (secondFile) files.push_back(Fixture("alfOri_2", "alfOri_2"));
-    ProgramRun run(secondFile ? "path-by-name" : "path-by-name-alone", files, "Filter=V alfOri");
+    ProgramRun run(ReferenceRun(secondFile ? "by-name" : "by-name-alone"), files, "Filter=V alfOri");
     EXPECT_TRUE(run.WaitForWindow());
     return run.WaitForPaint("first-paint");
 }
@@ -60,7 +69,7 @@ const Picture& FirstSeriesAlone() {
 // The picture of a start whose star has no file 1: the grid and labels alone.
 const Picture& NoStar() {
     static const Picture picture = [] {
-        ProgramRun run("path-no-star", {}, "Filter=V alfOri");
+        ProgramRun run(ReferenceRun("no-star"), {}, "Filter=V alfOri");
         EXPECT_TRUE(run.WaitForWindow());
         return run.WaitForPaint("first-paint");
     }();
@@ -146,9 +155,11 @@ protected:
         TwoSeries();
         FirstSeriesAlone();
         NoStar();
-        folder_ = e2e::RunFolder("drop");
+        // A folder for each test: CTest runs them side by side.
+        const std::string runName = std::string("drop-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        folder_ = e2e::RunFolder(runName);
         run_ = std::make_unique<ProgramRun>(
-            "drop",
+            runName,
             std::vector<FixtureFile>{Fixture("alfOri_1", "alfOri_1"), Fixture("alfOri_2", "alfOri_2"),
                                      Fixture("dropped star/Betelgeuse_1", "alfOri_1"),
                                      Fixture("dropped star/Betelgeuse_2", "alfOri_2"),
