@@ -171,6 +171,44 @@ FileReading FirstFileReading(const PlotState& state, const LoadChoices& choices,
     return reading;
 }
 
+// Reads the file `name` as the next series after the `observations` read so far (the first file's
+// further bands after it); false when it cannot be opened. The whole name is the file's, blanks
+// too: a star's folder may hold one.
+bool ReadFile(PlotState& state, const char* name, int32_t file, const FileReading& reading, int32_t& series,
+              int32_t& observations) {
+    if (OpenChannelFile(name) != 0) return false;
+    ReserveForFile(state, observations);
+    FileReading read = reading;
+    ReadSeries(state, read, observations);
+    int32_t unused = 0;
+    LineChannel(nullptr, unused, ChannelClose);
+    ++series;
+    EndSeries(state, series, file, read.band != nullptr ? read.band->code : "", observations);
+    if (file == 1) AppendFurtherSeries(state, read, series, observations);
+    return true;
+}
+
+// Before a load: the defaults, nothing loaded yet.
+void StartLoad(PlotState& state) {
+    SetViewingDefaults(state);
+    loaded = LoadedSeries{};
+    ClearMarkTables();
+}
+
+// After the files were read: the series counted, the observations the choices hide left out, and
+// the composition's scratch.
+int32_t FinishLoad(PlotState& state, int32_t series, const LoadChoices& choices) {
+    state.seriesCount = series;
+    ShowLoadedObservations(state, choices.hidden);
+    if (state.seriesCount == 0) return 0;
+
+    // The composition passes the drawing primitives at most three vertices at a time (a segment's
+    // two ends, a label's anchor), whatever the observations.
+    PoolIndex unusedColumn = 0;
+    state.vertexBase = RequestArray(CompositionVertices, VertexScratch, unusedColumn);
+    return 1;
+}
+
 }  // namespace
 
 void SetViewingDefaults(PlotState& state) {
@@ -199,40 +237,30 @@ bool ShouldReverseFirstSeries(FirstSeriesOrder rule, bool bandChosen, double fir
 int32_t LoadObservations(PlotState& state) { return LoadObservations(state, LoadChoices{}); }
 
 int32_t LoadObservations(PlotState& state, const LoadChoices& choices) {
-    SetViewingDefaults(state);
-    loaded = LoadedSeries{};
-    ClearMarkTables();
+    StartLoad(state);
     const double timeShift = StoredTimeShift();
     const BandChoice firstBand = ChooseBand(state.bandName);
-    FileReading reading = FirstFileReading(state, choices, firstBand, timeShift);
-
     const std::size_t prefixLength = std::strlen(state.filePrefix);
     int32_t observations = 0;
     int32_t series = 0;
     for (int32_t file = 1; series < MaxObservationFiles; ++file) {
         std::snprintf(state.filePrefix + prefixLength, sizeof state.filePrefix - prefixLength, "%d", file);
-        int32_t nameLength = static_cast<int32_t>(std::strlen(state.filePrefix));
-        if (LineChannel(state.filePrefix, nameLength, ChannelOpenRead) != 0) break;
-        ReserveForFile(state, observations);
-        ReadSeries(state, reading, observations);
-        int32_t unused = 0;
-        LineChannel(state.filePrefix, unused, ChannelClose);
-        ++series;
-        EndSeries(state, series, file, reading.band != nullptr ? reading.band->code : "", observations);
-        if (file == 1) AppendFurtherSeries(state, reading, series, observations);
-        // Every further file is read whole.
-        reading = FileReading{};
+        // Only the first file is read by band; every further file is read whole.
+        FileReading reading = file == 1 ? FirstFileReading(state, choices, firstBand, timeShift) : FileReading{};
         reading.timeShift = timeShift;
+        if (!ReadFile(state, state.filePrefix, file, reading, series, observations)) break;
     }
-    state.seriesCount = series;
-    ShowLoadedObservations(state, choices.hidden);
-    if (state.seriesCount == 0) return 0;
+    return FinishLoad(state, series, choices);
+}
 
-    // The composition passes the drawing primitives at most three vertices at a time (a segment's
-    // two ends, a label's anchor), whatever the observations.
-    PoolIndex unusedColumn = 0;
-    state.vertexBase = RequestArray(CompositionVertices, VertexScratch, unusedColumn);
-    return 1;
+int32_t LoadSingleExport(PlotState& state, const char* fileName, const LoadChoices& choices) {
+    StartLoad(state);
+    const double timeShift = StoredTimeShift();
+    const BandChoice firstBand = ChooseBand(state.bandName);
+    int32_t observations = 0;
+    int32_t series = 0;
+    ReadFile(state, fileName, 1, FirstFileReading(state, choices, firstBand, timeShift), series, observations);
+    return FinishLoad(state, series, choices);
 }
 
 const SeriesSource& SeriesHolds(int32_t series) {

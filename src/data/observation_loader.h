@@ -22,6 +22,10 @@ struct LoadChoices {
 // 0 when the first file cannot be opened, 1 otherwise (also when no line was accepted).
 int32_t LoadObservations(PlotState& state);
 int32_t LoadObservations(PlotState& state, const LoadChoices& choices);
+// Reads the one export `fileName` as the first series (its further bands after it), with the band
+// of `state`, and no further file; `filePrefix` is left as it is. The result as LoadObservations
+// gives it.
+int32_t LoadSingleExport(PlotState& state, const char* fileName, const LoadChoices& choices);
 // The viewing and animation defaults a load sets first, and nothing else: the state of a star of
 // which nothing is read.
 void SetViewingDefaults(PlotState& state);

@@ -107,6 +107,12 @@ void HandleMiddleButton(bool held, unsigned pixelX, unsigned pixelY) {
     TrackReadout(plotState, held, pixelX & 0xFFFFu, pixelY & 0xFFFFu);
 }
 
+void HandleFileDrop(const char* path) {
+    RestoreUsualTitle();
+    OpenDroppedStar(path);
+    RefreshReadout(plotState, true);
+}
+
 int32_t CurrentButtonState() { return input.buttonState; }
 
 void ResetInputMessagesForTests() { input = InputMessages{}; }

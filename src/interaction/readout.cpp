@@ -1,5 +1,6 @@
 #include "interaction/readout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "plot/plot_mapping.h"
 #include "plot/view_options.h"
 #include "startup/command_line.h"
+#include "startup/startup.h"
 #include "window/platform.h"
 #include "window/status_title.h"
 
@@ -33,10 +35,19 @@ struct Readout {
 
 Readout readout;
 
-// The file prefix is the star name, "_" and the number of the last file tried.
-int StarNameLength(const PlotState& state) {
+struct StarName {
+    const char* begin;
+    int length;
+};
+
+// The file prefix is the folder of a star found by one of its files, which the title leaves out
+// (StarFolderLength), the star name, "_" and the number of the last file tried.
+StarName StarNameOf(const PlotState& state) {
     const char* underscore = std::strrchr(state.filePrefix, '_');
-    return static_cast<int>(underscore != nullptr ? underscore - state.filePrefix : std::strlen(state.filePrefix));
+    const std::size_t end = underscore != nullptr ? static_cast<std::size_t>(underscore - state.filePrefix)
+                                                  : std::strlen(state.filePrefix);
+    const std::size_t begin = std::min(StarFolderLength(), end);
+    return StarName{state.filePrefix + begin, static_cast<int>(end - begin)};
 }
 
 // The day and the minute of the day of a stored time rounded to the minute; false when the day
@@ -132,9 +143,9 @@ ObservationHit FindNearestObservation(const PlotState& state, const double* time
 
 void FormatReadout(const PlotState& state, const double* times, const double* magnitudes, const ObservationHit& hit,
                    char* text, std::size_t size) {
-    const int nameLength = StarNameLength(state);
+    const StarName name = StarNameOf(state);
     if (hit.series == 0) {
-        std::snprintf(text, size, "%.*s, no observation in the window", nameLength, state.filePrefix);
+        std::snprintf(text, size, "%.*s, no observation in the window", name.length, name.begin);
         return;
     }
     double time = times[hit.index];
@@ -150,7 +161,7 @@ void FormatReadout(const PlotState& state, const double* times, const double* ma
     }
     const ObservationMarks marks = MarksOf(state, hit.index);
     const int written =
-        std::snprintf(text, size, "%.*s, series %d: %sJD %.5f, magnitude %s%.3f%s", nameLength, state.filePrefix,
+        std::snprintf(text, size, "%.*s, series %d: %sJD %.5f, magnitude %s%.3f%s", name.length, name.begin,
                       static_cast<int>(hit.series), when, JulianDateOfStoredTime(time),
                       (marks.flags & FainterThan) != 0 ? "<" : "", magnitudes[hit.index],
                       (marks.flags & UncertainValue) != 0 ? ":" : "");

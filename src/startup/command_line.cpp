@@ -45,7 +45,14 @@ std::size_t TitleCutLength(const char* text, std::size_t room) {
 
 namespace {
 
-constexpr const char* Delimiters = " ,";
+constexpr const char* Delimiters = CommandLineDelimiters;
+
+// Where the last parse found the star name in the text it split.
+struct LastParse {
+    std::ptrdiff_t starNameAt = -1;
+};
+
+LastParse lastParse;
 constexpr int KeywordLength = 6;
 constexpr int BandNameLength = BandSlotSize - 1;
 
@@ -119,6 +126,7 @@ ParseOutcome ParseCommandLine(PlotState& state, char* commandLine, char* title) 
     ParseOutcome outcome{1, 0};
     state.windowHeight = 585;
     state.windowWidth = 804;
+    lastParse = LastParse{};
 
     char* token = std::strtok(commandLine, Delimiters);
     if (token == nullptr) {
@@ -132,6 +140,7 @@ ParseOutcome ParseCommandLine(PlotState& state, char* commandLine, char* title) 
     }
     if (outcome.status != 1) return outcome;
     if (token != nullptr) {
+        lastParse.starNameAt = token - commandLine;
         TakeStarName(state, token, title);
     } else {
         TakeDefaultStar(state, title);
@@ -142,5 +151,15 @@ ParseOutcome ParseCommandLine(PlotState& state, char* commandLine, char* title) 
 std::vector<std::string> WordsAfterStarName() {
     std::vector<std::string> words;
     while (const char* word = std::strtok(nullptr, Delimiters)) words.emplace_back(word);
+    return words;
+}
+
+std::ptrdiff_t StarNameOffset() { return lastParse.starNameAt; }
+
+std::vector<std::string> SplitIntoWords(std::string text) {
+    std::vector<std::string> words;
+    for (const char* word = std::strtok(text.data(), Delimiters); word != nullptr; word = std::strtok(nullptr, Delimiters)) {
+        words.emplace_back(word);
+    }
     return words;
 }

@@ -25,6 +25,9 @@ constexpr bool TitleIsUtf8 = true;
 // would split. Bytes that do not form UTF-8 there are cut where the room ends.
 std::size_t TitleCutLength(const char* text, std::size_t room);
 
+// The words of a command line are separated by runs of these (the strtok rule).
+constexpr char CommandLineDelimiters[] = " ,";
+
 constexpr int BandSlotCount = 32;
 constexpr int BandSlotSize = 7;
 
@@ -53,3 +56,8 @@ ParseOutcome ParseCommandLine(PlotState& state, char* commandLine, char* title);
 // The words after the star name, split by the same rule: called right after ParseCommandLine, on
 // the text it split.
 std::vector<std::string> WordsAfterStarName();
+// Where the star name began in the text that the last ParseCommandLine split (an offset into it),
+// or -1 when it took none (no name, or a refused band option).
+std::ptrdiff_t StarNameOffset();
+// The words of `text`, split by the same rule.
+std::vector<std::string> SplitIntoWords(std::string text);

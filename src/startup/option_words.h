@@ -14,4 +14,8 @@
 
 // Reads `words` (those after the star name, in order) into `options`; false, with `message` the
 // title to show, for a value that an option does not take or a band that is not known.
-bool ReadOptionWords(const std::vector<std::string>& words, ViewOptions& options, std::string& message);
+// `unknownBand`, when given, says whether the word refused was a band word of no known band.
+bool ReadOptionWords(const std::vector<std::string>& words, ViewOptions& options, std::string& message,
+                     bool* unknownBand = nullptr);
+// Each option as the usage shows it ("Fainter=mark|hide"), in the order of the table.
+std::vector<std::string> OptionForms();

@@ -18,6 +18,8 @@
 
 #include "base/input_codes.h"
 #include "window/platform.h"
+#include "window/program_usage.h"
+#include "window/uri_list.h"
 
 void StartViewer(char* commandLine);
 const char* WindowTitle();
@@ -52,3 +54,8 @@ void HandleWheel(int delta, unsigned pixelX, unsigned pixelY);
 // The middle button, which shows the observation under the pointer while held: call it at its
 // press (held) and release, and at every move, after HandlePointerMove, with whether it is held.
 void HandleMiddleButton(bool held, unsigned pixelX, unsigned pixelY);
+// A file dropped onto the window (the first, when several were): opened as the command line would
+// name it by its path, with the band option and the options the program was started with, in a
+// fresh first view; F5 then reads it again. `path` is as the platform names files (ANSI on
+// Windows, the file system's bytes on Linux).
+void HandleFileDrop(const char* path);

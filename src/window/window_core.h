@@ -19,3 +19,7 @@ void ReloadStar();
 // first series is empty before or after. While the sweep runs, its next tick draws the change. A
 // readout held goes on from the observations now shown once the caller has it search again.
 void ShowObservationsKeepingView(HiddenKinds hidden);
+
+// A file dropped onto the window: read as ReadDroppedStar reads it, the title shown anew, in the
+// first view of a fresh start at the window's size.
+void OpenDroppedStar(const char* path);

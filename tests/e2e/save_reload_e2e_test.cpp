@@ -39,20 +39,6 @@ std::vector<FixtureFile> AlphaOrionis() {
     return {{"alfOri_1", e2e::DataFolder() + "/alfOri_1"}, {"alfOri_2", e2e::DataFolder() + "/alfOri_2"}};
 }
 
-// Waits until the title satisfies `wanted`; returns the last title seen.
-template <typename Wanted>
-std::string WaitForTitleWhere(const ProgramRun& run, Wanted wanted, double seconds = 30.0) {
-    std::string title = run.Title();
-    for (int waited = 0; !wanted(title) && waited < seconds * 20; ++waited) {
-        usleep(50000);
-        title = run.Title();
-    }
-    return title;
-}
-std::string WaitForTitle(const ProgramRun& run, const std::string& expected) {
-    return WaitForTitleWhere(run, [&](const std::string& title) { return title == expected; });
-}
-
 std::string ReadAll(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -83,7 +69,7 @@ protected:
 TEST_F(SaveAndReload, PSavesTheClientAreaAsOnScreenAndNeverOverwrites) {
     ASSERT_NO_FATAL_FAILURE(Open("save"));
     run_->Type("p");
-    ASSERT_EQ(WaitForTitle(*run_, "Saved alfOri_view_1.png"), "Saved alfOri_view_1.png");
+    ASSERT_EQ(run_->WaitForTitle("Saved alfOri_view_1.png"), "Saved alfOri_view_1.png");
     const Picture screen = run_->Screenshot();
     run_->Save(screen, "after-p");
     const Picture saved = ReadPng(InFolder("alfOri_view_1.png"));
@@ -95,9 +81,9 @@ TEST_F(SaveAndReload, PSavesTheClientAreaAsOnScreenAndNeverOverwrites) {
     // The next key brings the usual title back; a second P takes the next number.
     const std::string firstFile = ReadAll(InFolder("alfOri_view_1.png"));
     run_->Type("x");
-    EXPECT_EQ(WaitForTitle(*run_, usualTitle_), usualTitle_);
+    EXPECT_EQ(run_->WaitForTitle(usualTitle_), usualTitle_);
     run_->Type("p");
-    EXPECT_EQ(WaitForTitle(*run_, "Saved alfOri_view_2.png"), "Saved alfOri_view_2.png");
+    EXPECT_EQ(run_->WaitForTitle("Saved alfOri_view_2.png"), "Saved alfOri_view_2.png");
     EXPECT_TRUE(ReadPng(InFolder("alfOri_view_2.png")) == screen);
     EXPECT_EQ(ReadAll(InFolder("alfOri_view_1.png")), firstFile);
 }
@@ -121,7 +107,7 @@ TEST_F(SaveAndReload, AFolderWithoutWritePermissionSavesIntoThePicturesFolder) {
     const std::set<std::string> before = FolderNames(run_->folder());
     ASSERT_EQ(chmod(run_->folder().c_str(), 0555), 0);
     run_->Type("p");
-    const std::string title = WaitForTitleWhere(*run_, [&](const std::string& t) { return t.rfind("Saved ", 0) == 0; });
+    const std::string title = run_->WaitForTitleWhere([&](const std::string& t) { return t.rfind("Saved ", 0) == 0; });
     chmod(run_->folder().c_str(), 0755);
     ASSERT_EQ(title.rfind("Saved ", 0), 0u) << title;
     const std::string name = title.substr(6);
@@ -239,7 +225,7 @@ TEST_F(SaveAndReload, F5WithoutTheFirstFileShowsTheTitleAndPictureOfAStartWithou
     run_->PressKey(XK_F5);
     run_->ReleaseKey(XK_F5);
     const std::string message = "Please, create at least the file alfOri_1 !";
-    EXPECT_EQ(WaitForTitle(*run_, message), message);
+    EXPECT_EQ(run_->WaitForTitle(message), message);
     const Picture reloaded = run_->WaitForChange(zoomed, "reloaded");
     run_.reset();
 

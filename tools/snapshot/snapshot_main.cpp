@@ -130,12 +130,6 @@ bool ParseArguments(int argc, char** argv, SnapshotRequest& request, std::string
     return true;
 }
 
-// The three start-up messages all begin so; a complete title begins with the star name, a single
-// word of the command line, which can hold neither a comma nor a blank.
-bool IsStartupMessage(const char* title) {
-    return std::strncmp(title, "Please, ", 8) == 0;
-}
-
 // Whether `path` is where standard output goes (/dev/stdout, or the file it was sent to).
 // How many observations each series of the picture holds: "series 1: 11 observations, series 2: 1
 // observation"; a band the first file has no line of shows as a series of 0.
@@ -189,7 +183,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", ProgramName, WindowTitle());
         return 2;
     }
-    if (IsStartupMessage(WindowTitle())) {
+    if (StartupMessageShown()) {
         std::fprintf(stderr, "%s: %s\n", ProgramName, WindowTitle());
         return 1;
     }

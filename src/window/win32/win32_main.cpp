@@ -5,10 +5,14 @@
 // rendering context, font lists) and then the first WM_SIZE, which fixes the PlotUnits scale and
 // builds the first scene; ShowWindow and UpdateWindow paint it. From then on the message loop hands
 // every message to WindowProc, which only translates: lifecycle messages go to the platform-neutral
-// handlers, input messages to the input handlers, all of window/backend.h.
+// handlers, input messages to the input handlers, all of window/backend.h; a file dropped from
+// Explorer comes as WM_DROPFILES (file_drop.cpp). "--help" and "--version" show their text and end
+// the program before any of this.
 #include <windows.h>
 
 #include "window/backend.h"
+#include "window/win32/file_drop.h"
+#include "window/win32/program_request.h"
 
 namespace {
 
@@ -102,6 +106,10 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_CREATE:
         CreateRenderContext(window);
         HandleCreate();
+        AcceptFileDrops(window);
+        return 0;
+    case WM_DROPFILES:
+        OpenDroppedFiles(reinterpret_cast<HDROP>(wParam));
         return 0;
     case WM_DESTROY:
         KillTimer(window, TimerId);
@@ -173,6 +181,11 @@ void PresentFrame() { SwapBuffers(deviceContext); }
 void ShowTitle(const char* text) { SetWindowTextA(windowHandle, text); }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand) {
+    const ProgramRequest request = RequestOf(commandLine);
+    if (request != ProgramRequest::View) {
+        ShowRequested(request);
+        return 0;
+    }
     StartViewer(commandLine);
     if (!previousInstance) RegisterWindowClass(instance);
     HWND window = CreateWindowExA(0, WindowTitle(), WindowTitle(), WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,

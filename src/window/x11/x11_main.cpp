@@ -15,6 +15,8 @@
 // is dropped, as are F5 presses queued behind a reload but one), the wheel's buttons as
 // WM_MOUSEWHEEL's notches. Unmapping or iconifying is minimising; mapping again is a
 // restore, which Windows reports as a size change. WM_DELETE_WINDOW ends the program with status 0.
+// Files dropped onto the window come by the XDND protocol (file_drop.cpp). "--help" and "--version"
+// print their text and end the program before any of this.
 #include <GL/glx.h>
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -32,6 +34,7 @@
 #include <string>
 
 #include "window/backend.h"
+#include "window/x11/file_drop.h"
 #include "window/x11/window_icon.h"
 
 namespace {
@@ -282,10 +285,13 @@ void EndRun() {
 }
 
 void OnClientMessage(XEvent& event) {
+    if (HandleDropMessage(event.xclient)) return;
     if (event.xclient.format == 32 && static_cast<Atom>(event.xclient.data.l[0]) == deleteWindowAtom) EndRun();
 }
 
 void OnDestroy(XEvent&) { EndRun(); }
+
+void OnSelection(XEvent& event) { HandleDropSelection(event.xselection); }
 
 using EventHandler = void (*)(XEvent&);
 
@@ -299,6 +305,7 @@ constexpr EventRoute EventRoutes[] = {
     {ConfigureNotify, OnConfigure}, {MapNotify, OnMap},         {UnmapNotify, OnUnmap},
     {PropertyNotify, OnProperty},   {ClientMessage, OnClientMessage}, {DestroyNotify, OnDestroy},
     {KeymapNotify, OnKeymap},
+    {SelectionNotify, OnSelection},
 };
 
 std::array<EventHandler, LASTEvent> MakeEventTable() {
@@ -415,6 +422,11 @@ void ShowTitle(const char* text) { SetTitle(text); }
 
 int main(int argc, char** argv) {
     std::string commandLine = JoinArguments(argc, argv);
+    const ProgramRequest request = RequestOf(commandLine.c_str());
+    if (request != ProgramRequest::View) {
+        std::fputs((request == ProgramRequest::Usage ? UsageText("lumicurve", UsageLayout::Columns) : VersionText("lumicurve")).c_str(), stdout);
+        return 0;
+    }
     StartViewer(commandLine.data());
     display = XOpenDisplay(nullptr);
     if (display == nullptr) {
@@ -430,6 +442,7 @@ int main(int argc, char** argv) {
     SetTitle(WindowTitle());
     SetIdentity(WindowTitle());
     SetWindowIcon(display, window);
+    AcceptFileDrops(display, window);
     Bool detectable = False;
     XkbSetDetectableAutoRepeat(display, True, &detectable);
     detectableAutoRepeat = detectable == True;
