@@ -16,13 +16,7 @@ std::size_t FieldEnd(std::string_view text, std::size_t from, bool& quoted);
 
 // The export's fields kept beside each observation, numbered from 1 as the export's header names
 // them: Uncertainty, HQuncertainty, Band, Observer Code and Validation Flag.
-enum KeptField : int32_t {
-    UncertaintyField = 3,
-    HqUncertaintyField = 4,
-    BandField = 5,
-    ObserverField = 6,
-    ValidationFlagField = 14,
-};
+enum KeptField : int32_t { UncertaintyField = 3, HqUncertaintyField = 4, BandField = 5, ObserverField = 6, ValidationFlagField = 14 };
 
 // The text of one kept field, up to KeptFieldLength characters; a longer field is `overlong`, and
 // holds no code or number that the loader keeps.

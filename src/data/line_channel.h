@@ -3,13 +3,7 @@
 
 #include <cstdint>
 
-enum ChannelMode : int32_t {
-    ChannelOpenRead = 1,
-    ChannelOpenWrite = 2,
-    ChannelReadLine = 3,
-    ChannelWriteLine = 4,
-    ChannelClose = 5,
-};
+enum ChannelMode : int32_t { ChannelOpenRead = 1, ChannelOpenWrite = 2, ChannelReadLine = 3, ChannelWriteLine = 4, ChannelClose = 5 };
 
 constexpr int ChannelBufferSize = 260;
 // A line handed back by ChannelReadLine: at most 254 columns and a NUL.
