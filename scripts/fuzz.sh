@@ -38,8 +38,10 @@ findings=$build/findings
 mkdir -p "$findings"
 
 # The committed seeds and the real exports of the fixtures, cut to what one input holds (for the
-# loader after a first byte 3, which chooses the band of slot 3, "V"), written to build/fuzz/derived/.
-# Prints the files one a line, in name order, so that every run starts from the same list.
+# loader after a first byte 3, which chooses the band of slot 3, "V", and once more after a first
+# byte 234, which chooses V too and adds further bands and leaves the fainter-than and discrepant
+# observations out), written to build/fuzz/derived/. Prints the files one a line, in name order,
+# so that every run starts from the same list.
 seed_files() {
   local target=$1 derived=$build/derived/$1
   rm -rf "$derived" && mkdir -p "$derived"
@@ -47,6 +49,9 @@ seed_files() {
     loader|line_channel)
       for f in tests/fixtures/*.csv; do
         { [ "$target" = loader ] && printf '\003'; head -c 16000 "$f"; } > "$derived/$(basename "$f" .csv)"
+        if [ "$target" = loader ]; then
+          { printf '\352'; head -c 16000 "$f"; } > "$derived/$(basename "$f" .csv)-marks"
+        fi
       done ;;
   esac
   find "$PWD/tests/fuzz/seeds/$target" "$derived" -type f 2>/dev/null | LC_ALL=C sort

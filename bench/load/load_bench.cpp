@@ -1,5 +1,5 @@
 // How fast LoadObservations reads a star's files. Each load benchmark reports the observations
-// stored per second, `xRead`, its time over the time of reading the same bytes in large blocks
+// stored per second (in all its series), `xRead`, its time over the time of reading the same bytes in large blocks
 // without looking at them, and `xFloor`, its time over reading the bytes and converting each
 // line's two numbers with from_chars in one pass (the floor a loader is held to). Reading the same file through the line
 // channel alone, and parsing every line's two numbers with sscanf, are measured beside it.
@@ -29,27 +29,8 @@ namespace {
 
 constexpr int GeneratedObservations = 1000000;
 
-// The pool never frees; the benchmark gives every block back after each load so that repeated
-// loads do not exhaust memory.
-std::vector<void*> poolBlocks;
-void* TrackedAllocate(std::size_t bytes) {
-    void* block = std::malloc(bytes);
-    poolBlocks.push_back(block);
-    return block;
-}
-void TrackedRelease(void* block) {
-    for (void*& b : poolBlocks) {
-        if (b == block) b = nullptr;
-    }
-    std::free(block);
-}
-const PoolAllocator TrackedAllocator = {TrackedAllocate, TrackedRelease};
-
-void ReleasePool() {
-    for (void* block : poolBlocks) std::free(block);
-    poolBlocks.clear();
-    ResetProgramForTests();
-}
+// Each load starts from an empty pool: the reset gives every block back.
+void ReleasePool() { ResetProgramForTests(); }
 
 // A folder that holds the star files, removed at exit.
 struct BenchFolder {
@@ -69,6 +50,21 @@ std::string GeneratedPrefix() {
     static const std::string prefix = [] {
         std::string name = (Folder().path / "Generated_").string();
         WriteGeneratedExport(name + "1", GeneratedObservations);
+        return name;
+    }();
+    return prefix;
+}
+
+// The photometric bands of the ten-band export besides V; with the visual estimates, ten bands.
+const std::vector<std::string> NineMoreBands = {"B", "R", "I", "TG", "TB", "TR", "CV", "U", "Vis."};
+
+// The generated export with its photometry in V and the eight bands of NineMoreBands.
+std::string TenBandPrefix() {
+    static const std::string prefix = [] {
+        std::string name = (Folder().path / "TenBands_").string();
+        std::vector<std::string> bands = NineMoreBands;
+        bands.back() = "V";
+        WriteGeneratedExport(name + "1", GeneratedObservations, bands);
         return name;
     }();
     return prefix;
@@ -147,10 +143,12 @@ double ConvertSeconds(const std::string& path) {
     return best;
 }
 
-void LoadBenchmark(benchmark::State& state, const std::string& prefix, const char* band) {
+void LoadBandsBenchmark(benchmark::State& state, const std::string& prefix, const char* band,
+                        const std::vector<std::string>& furtherBands) {
     const double readSeconds = ReadSeconds(prefix + "1");
     const double floorSeconds = ConvertSeconds(prefix + "1");
-    SetPoolAllocator(&TrackedAllocator);
+    LoadChoices choices;
+    choices.furtherBands = furtherBands;
     double loadSeconds = 0;
     int32_t stored = 0;
     for (auto _ : state) {
@@ -158,15 +156,15 @@ void LoadBenchmark(benchmark::State& state, const std::string& prefix, const cha
         std::snprintf(plot.filePrefix, sizeof plot.filePrefix, "%s", prefix.c_str());
         std::snprintf(plot.bandName, sizeof plot.bandName, "%s", band);
         auto start = std::chrono::steady_clock::now();
-        int32_t result = LoadObservations(plot);
+        int32_t result = LoadObservations(plot, choices);
         loadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         benchmark::DoNotOptimize(result);
-        stored = plot.pointCount;
+        stored = plot.seriesStart[plot.seriesCount + 1];
         state.PauseTiming();
         ReleasePool();
         state.ResumeTiming();
     }
-    SetPoolAllocator(nullptr);
+    state.counters["series"] = static_cast<double>(1 + furtherBands.size());
     state.counters["observations"] = stored;
     state.counters["obsPerSecond"] = benchmark::Counter(static_cast<double>(stored), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["xRead"] = loadSeconds / static_cast<double>(state.iterations()) / readSeconds;
@@ -174,6 +172,10 @@ void LoadBenchmark(benchmark::State& state, const std::string& prefix, const cha
     state.counters["xFloor"] = loadSeconds / static_cast<double>(state.iterations()) / floorSeconds;
     state.counters["floorMs"] = floorSeconds * 1e3;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fs::file_size(prefix + "1")));
+}
+
+void LoadBenchmark(benchmark::State& state, const std::string& prefix, const char* band) {
+    LoadBandsBenchmark(state, prefix, band, {});
 }
 
 void ReadAndConvertBenchmark(benchmark::State& state, const std::string& prefix) {
@@ -237,6 +239,12 @@ void RegisterAll() {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Generated1M/LoadObservations", LoadBenchmark, generated, "")->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Generated1M/LoadObservationsBandV", LoadBenchmark, generated, "V")
+        ->Unit(benchmark::kMillisecond);
+    // Ten bands of one export in one pass over it, beside its one band.
+    const std::string tenBands = TenBandPrefix();
+    benchmark::RegisterBenchmark("TenBands1M/LoadObservationsBandV", LoadBenchmark, tenBands, "V")
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("TenBands1M/LoadObservationsTenBands", LoadBandsBenchmark, tenBands, "V", NineMoreBands)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SSCyg51514/ReadBytes", ReadBytesBenchmark, real)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SSCyg51514/LoadObservations", LoadBenchmark, real, "")->Unit(benchmark::kMillisecond);

@@ -3,9 +3,8 @@
 // paints the first scene on an offscreen Mesa context as the viewer does (batched scene), and
 // reports its peak resident size (VmHWM) with what the program's own stores hold. The report sets
 // each star beside the empty picture (a star whose file holds no observation): what lies above it
-// is what the observations cost, in bytes per observation. Each star is measured in its first
-// time view, and folded on a period in its first phase view, which draws two diamonds of every
-// observation and keeps nothing per observation for the fold.
+// is what the observations cost, in bytes per observation kept (all of them without a band, those
+// of the band with Filter=B). With a period the picture is the phase view.
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include <random>
 #include <string>
 
+#include "base/plot_state.h"
 #include "data/array_pool.h"
 #include "draw/primitives.h"
 #include "draw/scene.h"
@@ -32,17 +32,26 @@ namespace {
 
 constexpr int Width = 796;
 constexpr int Height = 558;
-constexpr int StarSizes[] = {0, 100000, 1000000};
-
-// The views measured, by the words after the star name.
-struct MeasuredView {
-    const char* name;
-    const char* words;
+// The lines of the generated export, and the command line of the viewer.
+struct StarCase {
+    int lines;
+    const char* commandLine;
 };
-constexpr MeasuredView Views[] = {{"time", ""}, {"phase", "Period=0.7"}};
+// With a period the first picture is the phase view: two diamonds of every observation, and
+// nothing kept per observation for the fold.
+constexpr StarCase StarCases[] = {
+    {0, "Big"},
+    {100000, "Big"},
+    {1000000, "Big"},
+    {100000, "Filter=B Big"},
+    {1000000, "Filter=B Big"},
+    {100000, "Big Period=0.7"},
+    {1000000, "Big Period=0.7"},
+};
 
 // What one measuring process reports, in kB for the resident sizes.
 struct Measurement {
+    long kept = 0;         // observations in all series
     long loadPeakKb = 0;   // VmHWM after the load, before the GL context
     long peakKb = 0;       // VmHWM after the first paint
     long columnsBytes = 0;
@@ -63,12 +72,13 @@ long PeakResidentKb() {
     return kb;
 }
 
-int Measure(const char* folder, const char* words) {
+int Measure(const char* folder, const char* commandLineText) {
     if (chdir(folder) != 0) return 1;
     UseScenePainter(ScenePainter::Batched);
-    std::string commandLine = std::string("Big ") + words;
+    std::string commandLine = commandLineText;
     StartProgram(commandLine.data());
     Measurement m;
+    m.kept = plotState.seriesStart[plotState.seriesCount + 1];
     m.loadPeakKb = PeakResidentKb();
     OffscreenTarget target;
     std::string error;
@@ -80,22 +90,23 @@ int Measure(const char* folder, const char* words) {
     HandleSize(false, Width, Height);
     PaintWindow();
     m.peakKb = PeakResidentKb();
-    m.columnsBytes = static_cast<long>(PoolCapacity(ObservationColumns)) * 16;
+    // Time, magnitude and marks: three columns of 8 bytes.
+    m.columnsBytes = static_cast<long>(PoolCapacity(ObservationColumns)) * 24;
     m.scratchBytes = static_cast<long>(PoolCapacity(VertexScratch)) * 8;
     m.journalBytes = static_cast<long>(PoolCapacity(PrimitiveJournal)) * 4;
     m.sceneBytes = static_cast<long>(SceneStoreBytes());
-    std::printf("%ld %ld %ld %ld %ld %ld\n", m.loadPeakKb, m.peakKb, m.columnsBytes, m.scratchBytes, m.journalBytes,
-                m.sceneBytes);
+    std::printf("%ld %ld %ld %ld %ld %ld %ld\n", m.kept, m.loadPeakKb, m.peakKb, m.columnsBytes, m.scratchBytes,
+                m.journalBytes, m.sceneBytes);
     CloseOffscreen(target);
     return 0;
 }
 
-bool RunMeasurement(const std::string& self, const fs::path& folder, const char* words, Measurement& m) {
-    const RunResult run = RunCommand({{self, "--measure", folder.string(), words}});
+bool RunMeasurement(const std::string& self, const fs::path& folder, const char* commandLine, Measurement& m) {
+    const RunResult run = RunCommand({{self, "--measure", folder.string(), commandLine}});
     if (!run.err.empty()) std::fprintf(stderr, "%s", run.err.c_str());
-    int got = std::sscanf(run.out.c_str(), "%ld %ld %ld %ld %ld %ld", &m.loadPeakKb, &m.peakKb, &m.columnsBytes,
-                          &m.scratchBytes, &m.journalBytes, &m.sceneBytes);
-    return run.exitStatus == 0 && got == 6;
+    int got = std::sscanf(run.out.c_str(), "%ld %ld %ld %ld %ld %ld %ld", &m.kept, &m.loadPeakKb, &m.peakKb,
+                          &m.columnsBytes, &m.scratchBytes, &m.journalBytes, &m.sceneBytes);
+    return run.exitStatus == 0 && got == 7;
 }
 
 }  // namespace
@@ -120,34 +131,30 @@ int main(int argc, char** argv) {
     const std::string self = fs::canonical("/proc/self/exe").string();
     int status = 0;
     long emptyKb = 0;
-    std::printf("%-12s %-6s %10s %10s %12s %10s %9s %9s %9s %9s\n", "observations", "view", "loadMB", "peakMB",
-                "aboveEmptyMB", "bytes/obs", "columns", "scratch", "journal", "scene");
-    for (int size : StarSizes) {
-        const fs::path folder = root / std::to_string(size);
-        fs::create_directories(folder);
-        WriteGeneratedExport((folder / "Big_1").string(), size);
-        for (const MeasuredView& view : Views) {
-            // The empty picture is the time view's.
-            if (size == 0 && view.words[0] != '\0') continue;
-            Measurement m;
-            if (!RunMeasurement(self, folder, view.words, m)) {
-                std::fprintf(stderr, "bench_memory: the measurement of %d observations in the %s view failed\n", size,
-                             view.name);
-                status = 1;
-                continue;
-            }
-            if (size == 0) emptyKb = m.peakKb;
-            const double aboveBytes = static_cast<double>(m.peakKb - emptyKb) * 1024.0;
-            auto perObservation = [&](double bytes) { return size > 0 ? bytes / size : 0.0; };
-            std::printf("%-12d %-6s %10.1f %10.1f %12.1f %10.1f %9.1f %9.1f %9.1f %9.1f\n", size, view.name,
-                        m.loadPeakKb / 1024.0, m.peakKb / 1024.0, aboveBytes / 1048576.0, perObservation(aboveBytes),
-                        perObservation(static_cast<double>(m.columnsBytes)),
-                        perObservation(static_cast<double>(m.scratchBytes)),
-                        perObservation(static_cast<double>(m.journalBytes)),
-                        perObservation(static_cast<double>(m.sceneBytes)));
+    std::printf("%-8s %-13s %8s %8s %8s %12s %10s %8s %8s %8s %8s\n", "lines", "command line", "kept", "loadMB",
+                "peakMB", "aboveEmptyMB", "bytes/obs", "columns", "scratch", "journal", "scene");
+    for (const StarCase& star : StarCases) {
+        const fs::path folder = root / std::to_string(star.lines);
+        if (!fs::exists(folder / "Big_1")) {
+            fs::create_directories(folder);
+            WriteGeneratedExport((folder / "Big_1").string(), star.lines);
         }
+        Measurement m;
+        if (!RunMeasurement(self, folder, star.commandLine, m)) {
+            std::fprintf(stderr, "bench_memory: the measurement of %d lines (%s) failed\n", star.lines, star.commandLine);
+            status = 1;
+            continue;
+        }
+        if (star.lines == 0) emptyKb = m.peakKb;
+        const double aboveBytes = static_cast<double>(m.peakKb - emptyKb) * 1024.0;
+        auto perObservation = [&](double bytes) { return m.kept > 0 ? bytes / static_cast<double>(m.kept) : 0.0; };
+        std::printf("%-8d %-13s %8ld %8.1f %8.1f %12.1f %10.1f %8.1f %8.1f %8.1f %8.1f\n", star.lines, star.commandLine,
+                    m.kept, m.loadPeakKb / 1024.0, m.peakKb / 1024.0, aboveBytes / 1048576.0, perObservation(aboveBytes),
+                    perObservation(static_cast<double>(m.columnsBytes)), perObservation(static_cast<double>(m.scratchBytes)),
+                    perObservation(static_cast<double>(m.journalBytes)), perObservation(static_cast<double>(m.sceneBytes)));
     }
-    std::printf("(columns, scratch, journal, scene: the capacity of each store in bytes per observation)\n");
+    std::printf("(bytes/obs: above the empty picture, per observation kept; columns, scratch, journal, scene: the\n"
+                " capacity of each store in bytes per observation kept)\n");
     std::error_code ignored;
     fs::remove_all(root, ignored);
     return status;

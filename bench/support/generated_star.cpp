@@ -3,7 +3,12 @@
 #include <cstdio>
 #include <random>
 
-void WriteGeneratedExport(const std::string& path, int observations) {
+const std::vector<std::string>& PhotometricBands() {
+    static const std::vector<std::string> bands = {"B", "V", "V"};
+    return bands;
+}
+
+void WriteGeneratedExport(const std::string& path, int observations, const std::vector<std::string>& bands) {
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (out == nullptr) return;
     std::fputs("JD,Magnitude,Uncertainty,HQuncertainty,Band,Observer Code,Comment Code(s),Comp Star 1,"
@@ -22,7 +27,8 @@ void WriteGeneratedExport(const std::string& path, int observations) {
         } else {
             std::snprintf(line, sizeof line,
                           "%.5f,%.3f,%.3f,,%s,OB%u,,000-BBK-%03u,000-BBK-%03u,X%05uABC,,1,%.3f,V,,,,alf Ori,AAVSO,STD,,,,\n",
-                          jd, 0.3 + (r >> 8) % 900 * 0.001, (r >> 4) % 20 * 0.001, r % 3 ? "V" : "B", r % 50, r % 999,
+                          jd, 0.3 + (r >> 8) % 900 * 0.001, (r >> 4) % 20 * 0.001, bands[r % bands.size()].c_str(),
+                          r % 50, r % 999,
                           (r >> 10) % 999, r % 99999, 1.0 + (r >> 12) % 900 * 0.001);
         }
         std::fputs(line, out);

@@ -4,16 +4,19 @@
 
 #include <cstdint>
 
-constexpr int KeyBackspace = 8;
-constexpr int KeyShift = 16;
-constexpr int KeyCapsLock = 20;
-constexpr int KeyHome = 36;
-constexpr int KeyLeft = 37;
-constexpr int KeyUp = 38;
-constexpr int KeyRight = 39;
-constexpr int KeyDown = 40;
-constexpr int KeyF1 = 112;
-constexpr int KeyF5 = 116;
+// The virtual keys the program reads by key rather than by character.
+enum VirtualKeyCode : int {
+    KeyBackspace = 8,
+    KeyShift = 16,
+    KeyCapsLock = 20,
+    KeyHome = 36,
+    KeyLeft = 37,
+    KeyUp = 38,
+    KeyRight = 39,
+    KeyDown = 40,
+    KeyF1 = 112,
+    KeyF5 = 116,
+};
 
 // Bit 0 always set, bit 1 for the right button, bit 2 while pressed.
 enum ButtonState : int32_t { ButtonLeftUp = 1, ButtonRightUp = 3, ButtonLeftDown = 5, ButtonRightDown = 7 };

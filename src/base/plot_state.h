@@ -64,6 +64,8 @@ struct PlotState {
     double animationHalfWidth;
     PoolIndex timeBase;
     PoolIndex magnitudeBase;
+    // The observations' marks (data/observation_marks.h), the third observation column.
+    PoolIndex marksBase;
     PoolIndex vertexBase;
     float aspectRatio;
     Viewport viewport;

@@ -24,7 +24,7 @@ struct KindRule {
 constexpr KindRule KindRules[] = {
     {4, 1, false},  // PoolKindSpare
     {4, 1, true},   // PrimitiveJournal
-    {8, 2, true},   // ObservationColumns
+    {8, 3, true},   // ObservationColumns
     {8, 1, false},  // VertexScratch
 };
 constexpr int32_t KindCount = sizeof KindRules / sizeof KindRules[0];
@@ -106,6 +106,12 @@ PoolIndex RequestArray(int32_t count, int32_t kind, PoolIndex& secondColumn) {
     }
     secondColumn = state.first + state.capacity;
     return state.first;
+}
+
+PoolIndex PoolColumn(int32_t kind, int32_t column) {
+    if (kind < 0 || kind >= KindCount) return 0;
+    const KindState& state = pool.kinds[kind];
+    return state.first + static_cast<PoolIndex>(column) * state.capacity;
 }
 
 void ReleaseArray(int32_t kind) {

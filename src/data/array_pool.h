@@ -9,7 +9,7 @@
 enum PoolKind : int32_t {
     PoolKindSpare = 0,          // 4-byte elements, nothing copied on growth; not used
     PrimitiveJournal = 1,       // int32, contents kept on growth
-    ObservationColumns = 2,     // two columns of doubles (times, magnitudes), both kept
+    ObservationColumns = 2,     // three columns of 8-byte elements (times, magnitudes, marks), all kept
     VertexScratch = 3,          // one Vertex each, nothing copied on growth
 };
 
@@ -21,6 +21,9 @@ struct Vertex {
 // receives first + capacity (column 2 of kind 2). Growth moves the array: indices held before a
 // request that grew the kind are stale.
 PoolIndex RequestArray(int32_t count, int32_t kind, PoolIndex& secondColumn);
+// The first index of column `column` (from 0) of the kind's array as it is now: the columns follow
+// each other at the distance of the capacity (column 2 of kind 2 holds the observations' marks).
+PoolIndex PoolColumn(int32_t kind, int32_t column);
 
 // The element at `index` of the 4-byte and of the 8-byte index space.
 int32_t* PoolInt32(PoolIndex index);

@@ -1,31 +1,26 @@
 #include "data/band_column.h"
 
-namespace {
-
-constexpr int BandFieldNumber = 5;
-
-}  // namespace
+#include "data/export_fields.h"
 
 std::string_view BandColumn(std::string_view line, bool& found) {
     line = line.substr(0, line.find('\n'));
-    int field = 1;
-    std::size_t fieldStart = 0;
     bool quoted = false;
-    for (std::size_t i = 0; i <= line.size(); ++i) {
-        bool atEnd = i == line.size();
-        if (!atEnd && line[i] == '"') {
-            quoted = !quoted;
-        } else if (atEnd || (line[i] == ',' && !quoted)) {
-            if (field == BandFieldNumber) {
-                found = true;
-                return line.substr(fieldStart, i - fieldStart);
-            }
-            ++field;
-            fieldStart = i + 1;
+    std::size_t fieldStart = 0;
+    for (int field = 1;; ++field) {
+        const std::size_t end = FieldEnd(line, fieldStart, quoted);
+        if (field == BandField) {
+            found = true;
+            return line.substr(fieldStart, end - fieldStart);
         }
+        if (end == line.size()) break;
+        fieldStart = end + 1;
     }
     found = false;
     return {};
+}
+
+bool BandFieldIs(std::string_view field, std::string_view band) {
+    return field == band || (band == VisualBandCode && field == OldVisualBandField);
 }
 
 std::string_view WithoutLineEnd(std::string_view line) {

@@ -5,11 +5,19 @@
 #include <string_view>
 
 // The text of the fifth comma-separated field of `line`, which ends at its first "\n" (the line
-// channel has already dropped the CR of a CRLF end). Commas inside a quoted field do not separate
-// (a doubled quote inside quotes stands for one quote character). A line with fewer than five
-// fields has no band: `found` is then false. In a real export the fields before the band are a
-// Julian Date and numbers, never quoted, so honouring quotes changes no band of a real file.
+// channel has already dropped the CR of a CRLF end), fields split as data/export_fields.h says. A
+// line with fewer than five fields has no band: `found` is then false. In a real export the
+// fields before the band are a Julian Date and numbers, never quoted, so honouring quotes changes
+// no band of a real file.
 std::string_view BandColumn(std::string_view line, bool& found);
+
+// The visual band's code in an export, and the Band field that older exports write for it.
+constexpr std::string_view VisualBandCode = "Vis.";
+constexpr std::string_view OldVisualBandField = "Visual";
+
+// Whether a Band field holds `band` (a code as the exports write it): the same text, or "Visual"
+// for "Vis.".
+bool BandFieldIs(std::string_view field, std::string_view band);
 
 // The line without its "\n" or "\r\n" end, as the line channel reads a file's line.
 std::string_view WithoutLineEnd(std::string_view line);

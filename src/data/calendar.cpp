@@ -40,7 +40,7 @@ DayNumber ParseDate(const char* text) {
 
 // The steps of ComputeDayNumber's inverse, on the unconverted sums: every int32 day number has its
 // year, month and day in int32.
-void FormatDate(const DayNumber& dayNumber, char* buffer) {
+void FormatWholeDate(const DayNumber& dayNumber, char* buffer, std::size_t size) {
     const double n = dayNumber;
     int32_t year = static_cast<int32_t>(std::floor((n - 60.87001) / 365.2425) + 1900);
     double marchFirst = DaySum(1, 1, year);
@@ -58,11 +58,12 @@ void FormatDate(const DayNumber& dayNumber, char* buffer) {
         month -= 12;
         year += 1;
     }
-    // 11 bytes hold every date of the years -999 to 9999; the date of a day number beyond them is
-    // cut to its first 10 characters.
-    char text[40];
-    std::snprintf(text, sizeof text, "%2d/%2d/%4d", static_cast<int>(day), static_cast<int>(month),
-                  static_cast<int>(year));
-    std::memcpy(buffer, text, 10);
+    std::snprintf(buffer, size, "%2d/%2d/%4d", static_cast<int>(day), static_cast<int>(month), static_cast<int>(year));
+}
+
+void FormatDate(const DayNumber& dayNumber, char* buffer) {
+    char whole[WholeDateSize];
+    FormatWholeDate(dayNumber, whole, sizeof whole);
+    std::memcpy(buffer, whole, 10);
     buffer[10] = '\0';
 }

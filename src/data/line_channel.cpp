@@ -237,23 +237,17 @@ std::FILE* OpenRegularFile(const char* name, int32_t mode) {
 }
 #endif
 
-int32_t OpenChannel(const char* text, int32_t length, int32_t mode) {
+// Opens the first `length` bytes of `name` (all of it, blanks too) as the stream; 1 when it cannot
+// be opened.
+int32_t OpenNamedFile(const char* name, std::size_t length, int32_t mode) {
     ForgetReadAhead();
     channel.fileBytes = 0;
-    if (std::strcmp(text, "STDIN") == 0) {
-        channel.stream = stdin;
-        return 0;
+    if (length >= static_cast<std::size_t>(ChannelBufferSize)) {
+        channel.stream = nullptr;  // no name this long fits the buffer, nor opens
+        return 1;
     }
-    int32_t n = 0;
-    while (n < length && text[n] != '\0' && text[n] != ' ') {
-        if (n == ChannelBufferSize - 1) {
-            channel.stream = nullptr;  // no name this long fits the buffer, nor opens
-            return 1;
-        }
-        channel.name[n] = text[n];
-        ++n;
-    }
-    channel.name[n] = '\0';
+    std::memcpy(channel.name, name, length);
+    channel.name[length] = '\0';
     channel.stream = OpenRegularFile(channel.name, mode);
     if (channel.stream == nullptr) return 1;
     if (mode == ChannelOpenRead && std::fseek(channel.stream, 0, SEEK_END) == 0) {
@@ -262,6 +256,19 @@ int32_t OpenChannel(const char* text, int32_t length, int32_t mode) {
         std::rewind(channel.stream);
     }
     return 0;
+}
+
+// Modes 1 and 2: the name ends before the first blank or after `length` characters.
+int32_t OpenChannel(const char* text, int32_t length, int32_t mode) {
+    if (std::strcmp(text, "STDIN") == 0) {
+        ForgetReadAhead();
+        channel.fileBytes = 0;
+        channel.stream = stdin;
+        return 0;
+    }
+    std::size_t n = 0;
+    while (static_cast<int32_t>(n) < length && text[n] != '\0' && text[n] != ' ') ++n;
+    return OpenNamedFile(text, n, mode);
 }
 
 void ReadLine(char* text, int32_t& length) {
@@ -304,6 +311,8 @@ int32_t LineChannel(char* text, int32_t& length, int32_t mode) {
         return 0;
     }
 }
+
+int32_t OpenChannelFile(const char* fileName) { return OpenNamedFile(fileName, std::strlen(fileName), ChannelOpenRead); }
 
 bool ChannelLineContinues() {
     return channel.lineContinues;

@@ -102,9 +102,11 @@ bool ScanField(const char* begin, const char* fieldEnd, double& value) {
     const char* end = fieldEnd;
     while (end > begin && (end[-1] == '\n' || end[-1] == '\r')) --end;
     if (end > begin && end[-1] == ':') --end;
-    // from_chars reading the whole field to a finite value is the plain decimal read below, without
-    // the scan before it; a leading "+" (which from_chars does not take) and every failure go the
-    // long way.
+    // A short decimal that fills the field, and from_chars reading the whole field to a finite
+    // value, are the plain decimal read below, without the scan before it; a leading "+" (which
+    // from_chars does not take) and every failure go the long way.
+    const char* shortEnd = nullptr;
+    if (ReadShortDecimal(begin, end, value, shortEnd) && shortEnd == end) return true;
     if (begin < end && *begin != '+') {
         std::from_chars_result result = std::from_chars(begin, end, value, std::chars_format::general);
         if (result.ec == std::errc() && result.ptr == end && std::isfinite(value)) return true;

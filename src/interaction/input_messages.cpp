@@ -20,6 +20,8 @@ struct InputMessages {
     bool shiftHeld = false;
     // The wheel's turn not yet a whole notch, as a finer wheel sends it.
     int32_t wheelTurn = 0;
+    // Where the last pointer message of the left or right button, or of a move, was.
+    unsigned lastPixelX = 0, lastPixelY = 0;
 };
 
 InputMessages input;
@@ -29,6 +31,8 @@ void FlipShiftSelect() { plotState.shiftSelect = static_cast<char>(1 - plotState
 // The pointer as the message's two unsigned 16-bit halves, rows counted from the top, mapped
 // into PlotUnits with y upwards.
 void SendPointerEvent(int32_t event, unsigned pixelX, unsigned pixelY) {
+    input.lastPixelX = pixelX;
+    input.lastPixelY = pixelY;
     const WindowView& view = CurrentView();
     double x = static_cast<double>(pixelX & 0xFFFFu) * view.unitsPerPixelX;
     double y = MirrorWithin(plotState.unitWindow, static_cast<double>(pixelY & 0xFFFFu) * view.unitsPerPixelY);
@@ -77,6 +81,11 @@ void HandleTimerTick() {
 
 void HandlePointerMove(unsigned pixelX, unsigned pixelY) { SendPointerEvent(EventMove, pixelX, pixelY); }
 
+void HandleRightButtonHeld(bool held) {
+    if (held || input.buttonState != ButtonRightDown) return;
+    HandleButton(ButtonRightUp, input.lastPixelX, input.lastPixelY);
+}
+
 void HandleButton(int32_t transition, unsigned pixelX, unsigned pixelY) {
     if (transition == ButtonLeftDown || transition == ButtonRightDown) RestoreUsualTitle();
     input.buttonState = transition;
@@ -96,6 +105,12 @@ void HandleWheel(int delta, unsigned pixelX, unsigned pixelY) {
 
 void HandleMiddleButton(bool held, unsigned pixelX, unsigned pixelY) {
     TrackReadout(plotState, held, pixelX & 0xFFFFu, pixelY & 0xFFFFu);
+}
+
+void HandleFileDrop(const char* path) {
+    RestoreUsualTitle();
+    OpenDroppedStar(path);
+    RefreshReadout(plotState, true);
 }
 
 int32_t CurrentButtonState() { return input.buttonState; }

@@ -1,5 +1,6 @@
 #include "interaction/readout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -8,18 +9,24 @@
 #include "data/array_pool.h"
 #include "data/calendar.h"
 #include "data/julian_date.h"
+#include "data/observation_marks.h"
 #include "plot/phase_fold.h"
 #include "plot/plot_composition.h"
 #include "plot/plot_mapping.h"
 #include "plot/view_options.h"
+#include "startup/command_line.h"
+#include "startup/startup.h"
 #include "window/platform.h"
 #include "window/status_title.h"
 
 namespace {
 
 constexpr double MinutesPerDay = 1440.0;
-// The star name, a series number, a date, a Julian Date, a phase and a magnitude.
-constexpr std::size_t ReadoutTitleSize = MaxStarNameLength + 112;
+// The star name, a series number, a date, a Julian Date, a phase, a magnitude, and the marks: a
+// band and an observer of up to KeptFieldLength characters each, an uncertainty and "discrepant".
+constexpr std::size_t ReadoutTitleSize = MaxStarNameLength + 112 + 2 * KeptFieldLength + 80;
+// The plus-minus sign in the title's encoding.
+constexpr const char* PlusMinus = TitleIsUtf8 ? "\xC2\xB1" : "\xB1";
 
 struct Readout {
     bool held = false;
@@ -29,10 +36,19 @@ struct Readout {
 
 Readout readout;
 
-// The file prefix is the star name, "_" and the number of the last file tried.
-int StarNameLength(const PlotState& state) {
+struct StarName {
+    const char* begin;
+    int length;
+};
+
+// The file prefix is the folder of a star found by one of its files, which the title leaves out
+// (StarFolderLength), the star name, "_" and the number of the last file tried.
+StarName StarNameOf(const PlotState& state) {
     const char* underscore = std::strrchr(state.filePrefix, '_');
-    return static_cast<int>(underscore != nullptr ? underscore - state.filePrefix : std::strlen(state.filePrefix));
+    const std::size_t end = underscore != nullptr ? static_cast<std::size_t>(underscore - state.filePrefix)
+                                                  : std::strlen(state.filePrefix);
+    const std::size_t begin = std::min(StarFolderLength(), end);
+    return StarName{state.filePrefix + begin, static_cast<int>(end - begin)};
 }
 
 // The day and the minute of the day of a stored time rounded to the minute; false when the day
@@ -69,6 +85,26 @@ bool Search(PlotState& state) {
     MarkObservation(hit);
     if (changed) RequestRepaint();
     return changed;
+}
+
+// The marks of an observation of the load; none for a state that holds no marks column.
+ObservationMarks MarksOf(const PlotState& state, int32_t index) {
+    if (state.marksBase == 0) return ObservationMarks{0.0f, 0, 0, 0};
+    return PoolMarks(state.marksBase)[index];
+}
+
+// What the file says of an observation beside its time and magnitude, each only when it says it:
+// ", Vis., observer ABC, ±0.010, discrepant".
+void AppendMarks(const ObservationMarks& marks, char* text, std::size_t size) {
+    char band[KeptFieldLength + 3] = "";
+    char observer[KeptFieldLength + 12] = "";
+    char uncertainty[64] = "";
+    if (marks.band != 0) std::snprintf(band, sizeof band, ", %s", BandText(marks.band));
+    if (marks.observer != 0) std::snprintf(observer, sizeof observer, ", observer %s", ObserverText(marks.observer));
+    if ((marks.flags & HasUncertainty) != 0) {
+        std::snprintf(uncertainty, sizeof uncertainty, ", %s%.3f", PlusMinus, static_cast<double>(marks.uncertainty));
+    }
+    std::snprintf(text, size, "%s%s%s%s", band, observer, uncertainty, (marks.flags & Discrepant) != 0 ? ", discrepant" : "");
 }
 
 }  // namespace
@@ -118,26 +154,33 @@ ObservationHit FindNearestObservation(const PlotState& state, const double* time
 
 void FormatReadout(const PlotState& state, const double* times, const double* magnitudes, const ObservationHit& hit,
                    char* text, std::size_t size) {
-    const int nameLength = StarNameLength(state);
+    const StarName name = StarNameOf(state);
     if (hit.series == 0) {
-        std::snprintf(text, size, "%.*s, no observation in the window", nameLength, state.filePrefix);
+        std::snprintf(text, size, "%.*s, no observation in the window", name.length, name.begin);
         return;
     }
     double time = times[hit.index];
-    char when[40] = "";
+    char when[64] = "";
     DayNumber day = 0;
     int minute = 0;
     // With Julian Dates on the axis the Julian Date alone says when.
     const bool dates = CurrentViewOptions().timeLabels == TimeLabels::Calendar;
     if (dates && SplitTime(time, day, minute)) {
-        char date[11];
-        FormatDate(day, date);
+        char date[WholeDateSize];
+        FormatWholeDate(day, date, sizeof date);
         std::snprintf(when, sizeof when, "%s %02d:%02d UT, ", date, minute / 60, minute % 60);
     }
     char phase[24] = "";
     if (PhaseViewShown()) WritePhase(time, phase, sizeof phase);
-    std::snprintf(text, size, "%.*s, series %d: %sJD %.5f, %smagnitude %.3f", nameLength, state.filePrefix,
-                  static_cast<int>(hit.series), when, JulianDateOfStoredTime(time), phase, magnitudes[hit.index]);
+    const ObservationMarks marks = MarksOf(state, hit.index);
+    const int written =
+        std::snprintf(text, size, "%.*s, series %d: %sJD %.5f, %smagnitude %s%.3f%s", name.length, name.begin,
+                      static_cast<int>(hit.series), when, JulianDateOfStoredTime(time), phase,
+                      (marks.flags & FainterThan) != 0 ? "<" : "", magnitudes[hit.index],
+                      (marks.flags & UncertainValue) != 0 ? ":" : "");
+    if (written > 0 && static_cast<std::size_t>(written) < size) {
+        AppendMarks(marks, text + written, size - static_cast<std::size_t>(written));
+    }
 }
 
 void TrackReadout(PlotState& state, bool buttonHeld, unsigned pixelX, unsigned pixelY) {

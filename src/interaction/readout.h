@@ -27,9 +27,13 @@ ObservationHit FindNearestObservation(const PlotState& state, const double* time
                                       unsigned pixelX, unsigned pixelY);
 
 // The title for a hit: "STAR, series 1: 15/ 8/2013 03:14 UT, JD 2456519.63502, magnitude 0.520",
-// the time rounded to the minute; with Julian Dates on the time axis "STAR, series 1: JD
-// 2456519.63502, magnitude 0.520". The phase view adds the phase before the magnitude: "...,
-// JD 2456519.63502, phase 0.734, magnitude 0.520". For no hit, that the window shows none.
+// the time rounded to the minute, then what the observation's marks say, each only when known:
+// "magnitude <12.500" for a fainter-than, "10.500:" for a value marked uncertain, then the band,
+// "observer ABC", "±0.010" and "discrepant". The marks are read from the state's marks column (none
+// without one). For no hit, that the window shows none.
+// With Julian Dates on the time axis the Julian Date alone says when: "STAR, series 1: JD
+// 2456519.63502, magnitude 0.520". The phase view adds the phase before the magnitude: "..., JD
+// 2456519.63502, phase 0.734, magnitude 0.520".
 void FormatReadout(const PlotState& state, const double* times, const double* magnitudes, const ObservationHit& hit,
                    char* text, std::size_t size);
 

@@ -1,24 +1,38 @@
 #include "plot/phase_fold.h"
 
 #include "data/array_pool.h"
+#include "data/observation_marks.h"
 
 namespace {
 
 PhaseFold fold;
 
-// The earliest of the brightest (smallest) magnitudes of series 1; 0 for an empty series, whose
-// phase view draws no observation.
-double BrightestTime(const PlotState& state) {
-    if (state.pointCount < 1) return 0.0;
+// A fainter-than value is a limit the star was not seen at, however bright: no maximum.
+bool SeenAt(const PlotState& state, int32_t j) {
+    return state.marksBase == 0 || (PoolMarks(state.marksBase + j)->flags & FainterThan) == 0;
+}
+
+// The earliest of the brightest (smallest) magnitudes of series 1, among the observations seen
+// when `seenOnly`; -1 for none.
+int32_t Brightest(const PlotState& state, bool seenOnly) {
     const double* times = PoolDouble(state.timeBase);
     const double* magnitudes = PoolDouble(state.magnitudeBase);
-    int32_t brightest = 0;
-    for (int32_t j = 1; j < state.pointCount; ++j) {
-        const bool brighter = magnitudes[j] < magnitudes[brightest];
-        const bool earlierTie = magnitudes[j] == magnitudes[brightest] && times[j] < times[brightest];
-        if (brighter || earlierTie) brightest = j;
+    int32_t brightest = -1;
+    for (int32_t j = 0; j < state.pointCount; ++j) {
+        if (seenOnly && !SeenAt(state, j)) continue;
+        const bool earlierTie = brightest >= 0 && magnitudes[j] == magnitudes[brightest] && times[j] < times[brightest];
+        if (brightest < 0 || magnitudes[j] < magnitudes[brightest] || earlierTie) brightest = j;
     }
-    return times[brightest];
+    return brightest;
+}
+
+// Phase 0 at maximum light: the brightest observation seen, or of all when series 1 holds only
+// limits; 0 for an empty series, whose phase view draws no observation.
+double BrightestTime(const PlotState& state) {
+    if (state.pointCount < 1) return 0.0;
+    int32_t brightest = Brightest(state, true);
+    if (brightest < 0) brightest = Brightest(state, false);
+    return PoolDouble(state.timeBase)[brightest];
 }
 
 }  // namespace

@@ -22,9 +22,10 @@ struct PhaseFold {
 const PhaseFold& CurrentFold();
 
 // After each read of the star: the period and the epoch of `options` (none without a period).
-// Without an epoch, phase 0 is at maximum light: the time of the brightest observation of series 1,
-// the earliest of equally bright ones (so that the order the file is stored in does not decide).
-// The view shown stays as it is.
+// Without an epoch, phase 0 is at maximum light: the time of the brightest observation of series 1
+// that was seen (a fainter-than value is a limit; only a series of limits alone takes the
+// brightest of them), the earliest of equally bright ones (so that the order the file is stored in
+// does not decide). The view shown stays as it is.
 void FoldStar(const PlotState& state, const ViewOptions& options);
 // Shows the phase view (when there is one) or the time view.
 void ShowPhaseView(bool shown);

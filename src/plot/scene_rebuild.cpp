@@ -49,6 +49,14 @@ void SearchVisibleRange(PlotState& state, const double* times) {
     state.visibleCount = std::min(state.pointCount, s1 + 2) - state.visibleFirst;
 }
 
+// The margins of the first view: 10 % of the time span and 5 % of the magnitude span. An axis on
+// which every observation has one value has no span: the view then centres that value, a day
+// either side in time and half a magnitude either side in magnitude, rather than putting it on
+// the window's edge.
+double TimePadding(double low, double high) { return high == low ? 1.0 : 0.1 * std::fabs(high - low); }
+
+double MagnitudePadding(double low, double high) { return high == low ? 0.5 : 0.05 * std::fabs(high - low); }
+
 // The phase view draws every observation, whatever its view: a range of phases holds observations
 // of every cycle.
 void DrawWholeFirstSeries(PlotState& state) {
@@ -60,7 +68,7 @@ void DrawWholeFirstSeries(PlotState& state) {
 // magnitudes of the first series.
 UnitRect FirstPhaseRange(const double* times, const double* magnitudes, int32_t n) {
     UnitRect range = ComputeDataRange(times, magnitudes, n);
-    const double margin = TimeMargin * (LastCyclePhase - FirstCyclePhase);
+    const double margin = TimePadding(FirstCyclePhase, LastCyclePhase);
     range.left = FirstCyclePhase - margin;
     range.right = LastCyclePhase + margin;
     return range;
@@ -185,9 +193,8 @@ UnitRect ComputeDataRange(const double* times, const double* magnitudes, int32_t
         mMin = std::min(mMin, magnitudes[i]);
         mMax = std::max(mMax, magnitudes[i]);
     }
-    double dt = TimeMargin * std::fabs(tMax - tMin);
-    double dm = MagnitudeMargin * std::fabs(mMax - mMin);
-    return UnitRect{tMin - dt, tMax + dt, mMin - dm, mMax + dm};
+    return UnitRect{tMin - TimePadding(tMin, tMax), tMax + TimePadding(tMin, tMax), mMin - MagnitudePadding(mMin, mMax),
+                    mMax + MagnitudePadding(mMin, mMax)};
 }
 
 int32_t FindFloorIndex(const double* v, double x, int32_t n) {

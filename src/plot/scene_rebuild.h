@@ -22,10 +22,8 @@ bool SceneLeavesOutFor(const UnitRect& projection, const Viewport& viewport);
 // Composes the scene whole, from the state it was last composed from. False when it could not be
 // held whole.
 bool ComposeWholeScene();
-// The margins of a first view, as shares of the span on each side.
-constexpr double TimeMargin = 0.1;
-constexpr double MagnitudeMargin = 0.05;
-// Padded extent of n >= 1 observations: 10 % of the time span and 5 % of the magnitude span.
+// Padded extent of n >= 1 observations: 10 % of the time span and 5 % of the magnitude span; an
+// axis without a span gets a day, or half a magnitude, either side of its one value.
 UnitRect ComputeDataRange(const double* times, const double* magnitudes, int32_t n);
 // Index i with v[i] <= x < v[i + 1] over an ascending array of n >= 1 values; -1 before v[0] or
 // for a NaN key, n - 1 beyond v[n - 1].

@@ -6,6 +6,13 @@ ViewOptions options;
 
 }  // namespace
 
+HiddenKinds HiddenObservationsOf(const ViewOptions& chosen) {
+    HiddenKinds hidden;
+    hidden.fainter = chosen.fainter == FainterShown::Hidden;
+    hidden.discrepant = chosen.discrepant == DiscrepantShown::Hidden;
+    return hidden;
+}
+
 const ViewOptions& CurrentViewOptions() { return options; }
 
 void SetViewOptions(const ViewOptions& chosen) { options = chosen; }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "data/shown_observations.h"
+
 enum class FainterShown { AsDetections, Marked, Hidden };
 enum class DiscrepantShown { AsOthers, Grey, Hidden };
 enum class TimeLabels { Calendar, JulianDate };
@@ -19,12 +21,16 @@ struct ViewOptions {
     bool legend = false;                                     // Legend=on
     TimeLabels timeLabels = TimeLabels::Calendar;            // Labels=jd
     std::vector<std::string> observers;                      // Observer=CODE, Observer=CODE+CODE
-    std::vector<std::string> bands;                          // plain words: the first file's further bands
+    std::vector<std::string> bands;                          // plain words: further bands of file 1, "B", "Vis."
     bool periodGiven = false;                                // Period=P, in days
     double period = 0.0;
     bool epochGiven = false;                                 // Epoch=E, a Julian Date,
     double epoch = 0.0;                                      // as the stored time of that date
 };
+
+// The observations the options leave out of the plot state, as if their lines were not in the
+// files: ShowObservations (data/shown_observations.h) takes them.
+HiddenKinds HiddenObservationsOf(const ViewOptions& options);
 
 const ViewOptions& CurrentViewOptions();
 void SetViewOptions(const ViewOptions& options);

@@ -45,9 +45,16 @@ std::size_t TitleCutLength(const char* text, std::size_t room) {
 
 namespace {
 
-constexpr const char* Delimiters = " ,";
+constexpr const char* Delimiters = CommandLineDelimiters;
+
+// Where the last parse found the star name in the text it split.
+struct LastParse {
+    std::ptrdiff_t starNameAt = -1;
+};
+
+LastParse lastParse;
 constexpr int KeywordLength = 6;
-constexpr int BandNameLength = 6;
+constexpr int BandNameLength = BandSlotSize - 1;
 
 // Copies `n` bytes of `text` into `out` and terminates it.
 void CopyBytes(char* out, const char* text, std::size_t n) {
@@ -88,28 +95,30 @@ int32_t ReadBandOption(PlotState& state, char* keyword, ParseOutcome& outcome) {
     if (rest == nullptr || rest[0] != '=') return 0;
     char* value = rest[1] == '\0' ? std::strtok(nullptr, Delimiters) : rest + 1;
     if (value == nullptr) return 0;
-
-    int n = 0;
-    while (n < BandNameLength && value[n] != '\0' && value[n] != ' ') {
-        state.bandName[n] = static_cast<char>(std::toupper(static_cast<unsigned char>(value[n])));
-        ++n;
-    }
-    state.bandName[n] = '\0';
-
-    if (std::strncmp(state.bandName, "VIS", 3) == 0) {
-        std::strcpy(state.bandName, BandTable.visualCode);
-        return 1;
-    }
-    for (int slot = 1; slot < BandSlotCount; ++slot) {
-        if (std::strcmp(state.bandName, BandTable.slots[slot]) == 0) {
-            outcome.bandSlot = slot;
-            return 1;
-        }
-    }
-    return -1;
+    const int32_t slot = BandCodeOfWord(value, state.bandName);
+    if (slot < 0) return -1;
+    outcome.bandSlot = slot;
+    return 1;
 }
 
 }  // namespace
+
+int32_t BandCodeOfWord(const char* word, char* code) {
+    int n = 0;
+    while (n < BandNameLength && word[n] != '\0' && word[n] != ' ') {
+        code[n] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[n])));
+        ++n;
+    }
+    code[n] = '\0';
+    if (std::strncmp(code, "VIS", 3) == 0) {
+        std::strcpy(code, BandTable.visualCode);
+        return 0;
+    }
+    for (int slot = 1; slot < BandSlotCount; ++slot) {
+        if (std::strcmp(code, BandTable.slots[slot]) == 0) return slot;
+    }
+    return -1;
+}
 
 ParseOutcome ParseCommandLine(PlotState& state, char* commandLine, char* title) {
     state.bandName[0] = '\0';
@@ -117,6 +126,7 @@ ParseOutcome ParseCommandLine(PlotState& state, char* commandLine, char* title) 
     ParseOutcome outcome{1, 0};
     state.windowHeight = 585;
     state.windowWidth = 804;
+    lastParse = LastParse{};
 
     char* token = std::strtok(commandLine, Delimiters);
     if (token == nullptr) {
@@ -130,6 +140,7 @@ ParseOutcome ParseCommandLine(PlotState& state, char* commandLine, char* title) 
     }
     if (outcome.status != 1) return outcome;
     if (token != nullptr) {
+        lastParse.starNameAt = token - commandLine;
         TakeStarName(state, token, title);
     } else {
         TakeDefaultStar(state, title);
@@ -140,5 +151,15 @@ ParseOutcome ParseCommandLine(PlotState& state, char* commandLine, char* title) 
 std::vector<std::string> WordsAfterStarName() {
     std::vector<std::string> words;
     while (const char* word = std::strtok(nullptr, Delimiters)) words.emplace_back(word);
+    return words;
+}
+
+std::ptrdiff_t StarNameOffset() { return lastParse.starNameAt; }
+
+std::vector<std::string> SplitIntoWords(std::string text) {
+    std::vector<std::string> words;
+    for (const char* word = std::strtok(text.data(), Delimiters); word != nullptr; word = std::strtok(nullptr, Delimiters)) {
+        words.emplace_back(word);
+    }
     return words;
 }

@@ -25,6 +25,9 @@ constexpr bool TitleIsUtf8 = true;
 // would split. Bytes that do not form UTF-8 there are cut where the room ends.
 std::size_t TitleCutLength(const char* text, std::size_t room);
 
+// The words of a command line are separated by runs of these (the strtok rule).
+constexpr char CommandLineDelimiters[] = " ,";
+
 constexpr int BandSlotCount = 32;
 constexpr int BandSlotSize = 7;
 
@@ -35,6 +38,12 @@ struct BandTableLayout {
     char visualCode[5];
 };
 extern const BandTableLayout BandTable;
+
+// The band a band word names, as the band option reads its value: the word's first six characters
+// in upper case, the visual band's code "Vis." for any that begins with VIS. `code` (BandSlotSize
+// bytes) receives the code; the result is its slot in the BandTable (0 for the visual band), or -1
+// when the table has no such band (`code` then holds the word as read).
+int32_t BandCodeOfWord(const char* word, char* code);
 
 struct ParseOutcome {
     int32_t status;    // 1 accepted, 0 band option incomplete, -1 band not in the table
@@ -47,3 +56,8 @@ ParseOutcome ParseCommandLine(PlotState& state, char* commandLine, char* title);
 // The words after the star name, split by the same rule: called right after ParseCommandLine, on
 // the text it split.
 std::vector<std::string> WordsAfterStarName();
+// Where the star name began in the text that the last ParseCommandLine split (an offset into it),
+// or -1 when it took none (no name, or a refused band option).
+std::ptrdiff_t StarNameOffset();
+// The words of `text`, split by the same rule.
+std::vector<std::string> SplitIntoWords(std::string text);

@@ -5,6 +5,7 @@
 
 #include "data/julian_date.h"
 #include "data/number_scan.h"
+#include "startup/command_line.h"
 
 namespace {
 
@@ -79,17 +80,21 @@ struct OptionRule {
     const char* name;  // upper case
     const char* message;
     bool (*read)(const std::string& value, ViewOptions& options);
+    const char* form;  // as the usage shows it
 };
 
 constexpr OptionRule OptionRules[] = {
-    {"FAINTER", "Please, give \"Fainter=mark\" or \"Fainter=hide\" !", ReadFainter},
-    {"DISCREPANT", "Please, give \"Discrepant=grey\" or \"Discrepant=hide\" !", ReadDiscrepant},
-    {"ERRORS", "Please, give \"Errors=on\" !", ReadErrors},
-    {"LEGEND", "Please, give \"Legend=on\" !", ReadLegend},
-    {"LABELS", "Please, give \"Labels=jd\" !", ReadLabels},
-    {"OBSERVER", "Please, give an observer code, \"Observer=ABC\" for instance !", ReadObserver},
-    {"PERIOD", "Please, give a period in days, \"Period=0.5\" for instance !", ReadPeriod},
-    {"EPOCH", "Please, give an epoch as a Julian Date, \"Epoch=2459945.5\" for instance !", ReadEpoch},
+    {"FAINTER", "Please, give \"Fainter=mark\" or \"Fainter=hide\" !", ReadFainter, "Fainter=mark|hide"},
+    {"DISCREPANT", "Please, give \"Discrepant=grey\" or \"Discrepant=hide\" !", ReadDiscrepant,
+     "Discrepant=grey|hide"},
+    {"ERRORS", "Please, give \"Errors=on\" !", ReadErrors, "Errors=on"},
+    {"LEGEND", "Please, give \"Legend=on\" !", ReadLegend, "Legend=on"},
+    {"LABELS", "Please, give \"Labels=jd\" !", ReadLabels, "Labels=jd"},
+    {"OBSERVER", "Please, give an observer code, \"Observer=ABC\" for instance !", ReadObserver,
+     "Observer=CODE[+CODE...]"},
+    {"PERIOD", "Please, give a period in days, \"Period=0.5\" for instance !", ReadPeriod, "Period=DAYS"},
+    {"EPOCH", "Please, give an epoch as a Julian Date, \"Epoch=2459945.5\" for instance !", ReadEpoch,
+     "Epoch=JD"},
 };
 
 // The band option, which counts only before the star name: after it, it is left alone.
@@ -135,9 +140,22 @@ bool ReadOptionWord(const std::vector<std::string>& words, std::size_t& next, st
     return true;
 }
 
+// A word of no option's name names a further band of the first file, by the rule of the band option.
+bool ReadBandWord(const std::string& word, ViewOptions& options, std::string& message) {
+    char code[BandSlotSize];
+    if (BandCodeOfWord(word.c_str(), code) < 0) {
+        message = "Please, give a known filter in place of \"" + word + "\", \"B\" for instance !";
+        return false;
+    }
+    options.bands.emplace_back(code);
+    return true;
+}
+
 }  // namespace
 
-bool ReadOptionWords(const std::vector<std::string>& words, ViewOptions& options, std::string& message) {
+bool ReadOptionWords(const std::vector<std::string>& words, ViewOptions& options, std::string& message,
+                     bool* unknownBand) {
+    if (unknownBand != nullptr) *unknownBand = false;
     std::size_t next = 0;
     while (next < words.size()) {
         std::string name, value;
@@ -150,9 +168,18 @@ bool ReadOptionWords(const std::vector<std::string>& words, ViewOptions& options
         }
         if (next == at) {
             // No option's name: a band of the first file, or, with an "=", a word left alone.
-            if (words[at].find('=') == std::string::npos) options.bands.push_back(words[at]);
+            if (words[at].find('=') == std::string::npos && !ReadBandWord(words[at], options, message)) {
+                if (unknownBand != nullptr) *unknownBand = true;
+                return false;
+            }
             ++next;
         }
     }
     return true;
+}
+
+std::vector<std::string> OptionForms() {
+    std::vector<std::string> forms;
+    for (const OptionRule& rule : OptionRules) forms.emplace_back(rule.form);
+    return forms;
 }

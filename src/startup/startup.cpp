@@ -3,41 +3,99 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "data/line_channel.h"
 #include "data/observation_loader.h"
 #include "plot/phase_fold.h"
 #include "plot/view_options.h"
 #include "startup/option_words.h"
+#include "startup/star_path.h"
 
 namespace {
 
 const char UnlistedBandMessage[] = "Please, give a known filter, \"Filter=B\" for instance !";
 const char MissingBandMessage[] = "Please, give a filter, \"Filter=Visual\" for instance !";
 
-// What the start-up was given, so that the star can be read again the same way: the command line
-// before it was split and the title it started from (the default star name); and the file prefix
-// as the command line gave it, before the loader wrote file numbers after it.
-struct StartedWith {
-    std::string commandLine;
-    std::string title;
-    std::string starFilePrefix;
-    bool optionRefused = false;
-};
-
 StartedWith started;
 
-// Nothing is read when an option's value is refused: no picture is drawn from a guess of it.
-void LoadStar(PlotState& state, char* commandLine, ViewOptions& options) {
-    ParseOutcome outcome = ParseCommandLine(state, commandLine, titleText);
+// A dropped file that names no star (a folder, a FIFO) is taken as a star name whole, so that the
+// title names what was dropped in the missing-file message.
+StarFiles DroppedStar(const std::string& path) {
+    StarFiles star;
+    if (!FindStarAt(path, star)) star = StarFiles{"", path, ""};
+    return star;
+}
+
+// The star of an accepted command line, and the words after it: the star name and the words after
+// it as the parse split them, unless the path rule finds the star by a path (whose words after it
+// are split the same way); a dropped file stands for either. False when the parse's star stands.
+bool FindStar(const std::string& commandLine, StarFiles& star, std::vector<std::string>& words) {
+    words = WordsAfterStarName();
+    std::string rest;
+    const std::ptrdiff_t at = StarNameOffset();
+    const bool byPath = at >= 0 && FindStarPath(commandLine.substr(static_cast<std::size_t>(at)), star, rest);
+    if (byPath) words = SplitIntoWords(rest);
+    if (!started.droppedPath.empty()) star = DroppedStar(started.droppedPath);
+    return byPath || !started.droppedPath.empty();
+}
+
+// The star's name into the title and its folder and name into the file prefix, as the parse puts
+// a star name there; a name too long for a file name is cut beyond what opens.
+void TakeStar(PlotState& state, const StarFiles& star) {
+    const std::size_t kept = TitleCutLength(star.name.c_str(), TitleTextSize - 1);
+    std::memcpy(titleText, star.name.data(), kept);
+    titleText[kept] = '\0';
+    const std::string prefix = (star.folder + star.name).substr(0, MaxStarNameLength) + "_";
+    std::snprintf(state.filePrefix, sizeof state.filePrefix, "%s", prefix.c_str());
+}
+
+int32_t LoadFiles(PlotState& state, const StarFiles& star, const LoadChoices& choices) {
+    return star.singleExport.empty() ? LoadObservations(state, choices)
+                                     : LoadSingleExport(state, star.singleExport.c_str(), choices);
+}
+
+// Whether the star's first file opens, as the loader opens it.
+bool FirstFileOpens(const PlotState& state, const StarFiles& star) {
+    const std::string name = star.singleExport.empty() ? std::string(state.filePrefix) + "1" : star.singleExport;
+    if (OpenChannelFile(name.c_str()) != 0) return false;
+    int32_t unused = 0;
+    LineChannel(nullptr, unused, ChannelClose);
+    return true;
+}
+
+// Nothing is read when an option's value is refused: no picture is drawn from a guess of it. A word
+// of no known band after the name of a star without files is no reason to refuse: its files are
+// missing, and the title says so as for any other word after the name. The further bands are those
+// of the command line; what is left out is what `shownAs` leaves out.
+void LoadStar(PlotState& state, const std::string& commandLine, ViewOptions& options, const ViewOptions* shownAs) {
+    std::string text = commandLine;
+    const ParseOutcome outcome = ParseCommandLine(state, text.data(), titleText);
+    StarFiles star;
+    std::vector<std::string> words;
+    const bool found = outcome.status == 1 && FindStar(commandLine, star, words);
+    if (found) TakeStar(state, star);
     started.starFilePrefix = state.filePrefix;
+    started.starFolderLength = found ? star.folder.size() : 0;
     std::string message;
-    started.optionRefused = outcome.status == 1 && !ReadOptionWords(WordsAfterStarName(), options, message);
+    bool unknownBand = false;
+    started.optionRefused = outcome.status == 1 && !ReadOptionWords(words, options, message, &unknownBand);
+    if (started.optionRefused && unknownBand && !FirstFileOpens(state, star)) {
+        started.optionRefused = false;
+        options = ViewOptions{};
+    }
     if (started.optionRefused) {
         SetViewingDefaults(state);
         std::snprintf(titleText, TitleTextSize, "%s", message.c_str());
+        started.messageShown = true;
         return;
     }
-    FinishStartup(state, outcome, titleText);
+    LoadChoices choices;
+    choices.furtherBands = options.bands;
+    choices.hidden = HiddenObservationsOf(shownAs != nullptr ? *shownAs : options);
+    const int32_t loaded = LoadFiles(state, star, choices);
+    ComposeTitle(state, outcome, loaded, titleText);
+    started.messageShown = outcome.status != 1 || loaded == 0;
 }
 
 // A refused command line draws nothing from a guess, nor folds on a period it may have held.
@@ -56,7 +114,10 @@ void AppendToTitle(char* title, const char* text) {
 }  // namespace
 
 void FinishStartup(PlotState& state, const ParseOutcome& outcome, char* title) {
-    int32_t loaded = LoadObservations(state);
+    ComposeTitle(state, outcome, LoadObservations(state), title);
+}
+
+void ComposeTitle(const PlotState& state, const ParseOutcome& outcome, int32_t loaded, char* title) {
     if (outcome.status == -1) {
         std::snprintf(title, TitleTextSize, "%s", UnlistedBandMessage);
     } else if (outcome.status == 0) {
@@ -81,27 +142,40 @@ void FinishStartup(PlotState& state, const ParseOutcome& outcome, char* title) {
 void StartProgram(char* commandLine) {
     started.commandLine = commandLine;
     started.title = titleText;
+    started.droppedPath.clear();
     ViewOptions options;
-    LoadStar(plotState, commandLine, options);
+    LoadStar(plotState, started.commandLine, options, nullptr);
     SetViewOptions(options);
     FoldAsStarted(plotState, options);
     // With a period the first picture is the phase view.
     ShowPhaseView(true);
 }
 
-// The options stay as the keys have set them since the start-up. The default epoch is taken from
-// the observations read now.
+// The options stay as the keys have set them since the start-up, and leave out what they leave
+// out now. The default epoch is taken from the observations read now.
 void ReadStarAgain(PlotState& state) {
     state = PlotState{};
     std::snprintf(titleText, TitleTextSize, "%s", started.title.c_str());
-    std::string commandLine = started.commandLine;
     ViewOptions unused;
-    LoadStar(state, commandLine.data(), unused);
+    LoadStar(state, started.commandLine, unused, &CurrentViewOptions());
     FoldAsStarted(state, CurrentViewOptions());
+}
+
+void ReadDroppedStar(PlotState& state, const char* path) {
+    started.droppedPath = path;
+    ReadStarAgain(state);
 }
 
 bool OptionRefused() { return started.optionRefused; }
 
+bool StartupMessageShown() { return started.messageShown; }
+
 const char* StarFilePrefix() { return started.starFilePrefix.c_str(); }
 
+std::size_t StarFolderLength() { return started.starFolderLength; }
+
 void ResetStartupForTests() { started = StartedWith{}; }
+
+const StartedWith& StartedFromForTests() { return started; }
+
+void RestoreStartupForTests(const StartedWith& saved) { started = saved; }

@@ -18,6 +18,8 @@
 
 #include "base/input_codes.h"
 #include "window/platform.h"
+#include "window/program_usage.h"
+#include "window/uri_list.h"
 
 void StartViewer(char* commandLine);
 const char* WindowTitle();
@@ -32,12 +34,18 @@ void HandleSize(bool minimised, int width, int height);
 void PaintWindow();
 
 // The input: F1 ends the process at once with status 0, F5 reads the star again, the arrows, Home
-// and Backspace move the view; a typed P saves the view as a picture.
+// and Backspace move the view; a typed P saves the view as a picture. Each F5 reads the whole
+// star: a backend passes on no auto-repeated F5, and of the F5 presses that wait in its queue when
+// a reload ends, only one.
 void HandleKeyDown(int virtualKey);
 void HandleKeyUp(int virtualKey);
 void HandleTypedChar(unsigned characterCode);
 void HandleTimerTick();
 void HandlePointerMove(unsigned pixelX, unsigned pixelY);
+// At every move, before HandlePointerMove: whether the move's message says the right button is
+// held. A drag whose button was let go outside the window, where no release reaches the program,
+// ends here as a release at the last point inside would have ended it.
+void HandleRightButtonHeld(bool held);
 // `transition` is ButtonLeftDown, ButtonLeftUp, ButtonRightDown or ButtonRightUp.
 void HandleButton(int32_t transition, unsigned pixelX, unsigned pixelY);
 // The wheel turned with the pointer over the client area: `delta` as WM_MOUSEWHEEL gives it,
@@ -46,3 +54,8 @@ void HandleWheel(int delta, unsigned pixelX, unsigned pixelY);
 // The middle button, which shows the observation under the pointer while held: call it at its
 // press (held) and release, and at every move, after HandlePointerMove, with whether it is held.
 void HandleMiddleButton(bool held, unsigned pixelX, unsigned pixelY);
+// A file dropped onto the window (the first, when several were): opened as the command line would
+// name it by its path, with the band option and the options the program was started with, in a
+// fresh first view; F5 then reads it again. `path` is as the platform names files (ANSI on
+// Windows, the file system's bytes on Linux).
+void HandleFileDrop(const char* path);

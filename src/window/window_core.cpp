@@ -41,26 +41,69 @@ int InitialWindowWidth() { return plotState.windowWidth; }
 
 int InitialWindowHeight() { return plotState.windowHeight; }
 
-void ReloadStar() {
-    const PlotState before = plotState;
-    // A running sweep ends, as the load puts the viewing state back to that of the start-up.
+namespace {
+
+// The start of a new load: a running sweep ends, as the load puts the viewing state back to that
+// of the start-up, and the observation columns and vertex scratch of the load before are given
+// back. The readout's mark is an index into those columns, which the load may make shorter: it
+// goes before anything is drawn, and the input that read the star searches anew while the button
+// is held.
+void ReleaseStar() {
     StopTimer();
     ReleaseArray(ObservationColumns);
     ReleaseArray(VertexScratch);
-    ReadStarAgain(plotState);
+    MarkObservation(ObservationHit{0, 0});
+}
+
+// After a new load: the title shown, and what the keyboard and the window hold kept: Shift and
+// Caps Lock as the keyboard holds them, the reference size the first one.
+void KeepWindowState(const PlotState& before) {
     ShowTitle(titleText);
-    // Shift and Caps Lock stay as the keyboard holds them; the reference size stays the first one.
     plotState.shiftSelect = before.shiftSelect;
     plotState.lastToggleKey = before.lastToggleKey;
     plotState.aspectRatio = before.aspectRatio;
+}
+
+// The view of a fresh start in a window of this size: with a period, the phase view.
+void ShowFirstView() {
+    const WindowView& view = CurrentView();
+    ShowPhaseView(true);
+    HandleSize(false, view.clientWidth, view.clientHeight);
+}
+
+// The range of `before` when both it and the plot state now have a first series, otherwise the
+// view of a fresh start in a window of this size.
+void KeepViewOrStartAfresh(const PlotState& before) {
     const WindowView& view = CurrentView();
     if (before.pointCount > 0 && plotState.pointCount > 0 && view.firstSize == 0) {
         KeepView(plotState, before);
     } else {
-        // The view of a fresh start in a window of this size: with a period, the phase view.
-        ShowPhaseView(true);
-        HandleSize(false, view.clientWidth, view.clientHeight);
+        ShowFirstView();
     }
+}
+
+}  // namespace
+
+void ReloadStar() {
+    const PlotState before = plotState;
+    ReleaseStar();
+    ReadStarAgain(plotState);
+    KeepWindowState(before);
+    KeepViewOrStartAfresh(before);
+}
+
+void OpenDroppedStar(const char* path) {
+    const PlotState before = plotState;
+    ReleaseStar();
+    ReadDroppedStar(plotState, path);
+    KeepWindowState(before);
+    ShowFirstView();
+}
+
+void ShowObservationsKeepingView(HiddenKinds hidden) {
+    const PlotState before = plotState;
+    ShowObservations(plotState, hidden);
+    if (plotState.animationState == AnimOff) KeepViewOrStartAfresh(before);
 }
 
 void HandleCreate() { BuildFontAndPalette(); }

@@ -46,13 +46,16 @@ protected:
     void TearDown() override { SetPoolAllocator(nullptr); }
 };
 
-TEST_F(ArrayPoolTest, FirstRequestOfObservationColumnsGivesCapacity37AndColumnTwoAfterIt) {
+TEST_F(ArrayPoolTest, FirstRequestOfObservationColumnsGivesCapacity37AndColumnsTwoAndThreeAfterIt) {
     PoolIndex second = -1;
     PoolIndex first = RequestArray(5, ObservationColumns, second);
     EXPECT_EQ(PoolCapacity(ObservationColumns), 37);
     EXPECT_EQ(second, first + 37);
+    EXPECT_EQ(PoolColumn(ObservationColumns, 0), first);
+    EXPECT_EQ(PoolColumn(ObservationColumns, 1), second);
+    EXPECT_EQ(PoolColumn(ObservationColumns, 2), first + 2 * 37) << "the marks";
     ASSERT_EQ(heapRecord.allocated.size(), 1u);
-    EXPECT_EQ(heapRecord.allocated[0].second, 75 * sizeof(double)) << "2 x 37 doubles and the spare one";
+    EXPECT_EQ(heapRecord.allocated[0].second, 112 * sizeof(double)) << "3 x 37 elements of 8 bytes and the spare one";
 
     // Index i of the 8-byte space is the element at byte address i * 8; first is the element after
     // the spare one at the start of the block.
@@ -106,18 +109,22 @@ TEST_F(ArrayPoolTest, RequestOfNothingForANewKindReturnsZeroAndAllocatesNothing)
     EXPECT_TRUE(heapRecord.allocated.empty());
 }
 
-TEST_F(ArrayPoolTest, GrowthKeepsBothObservationColumnsInOrder) {
+TEST_F(ArrayPoolTest, GrowthKeepsTheThreeObservationColumnsInOrder) {
     PoolIndex magnitudes = 0;
     PoolIndex times = 0;
     for (int32_t i = 0; i < 1000; ++i) {
         times = RequestArray(i + 5, ObservationColumns, magnitudes);
         *PoolDouble(times + i) = i + 0.25;
         *PoolDouble(magnitudes + i) = -i - 0.5;
+        *PoolDouble(PoolColumn(ObservationColumns, 2) + i) = i * 3.0;
     }
     EXPECT_EQ(magnitudes, times + PoolCapacity(ObservationColumns));
+    const PoolIndex marks = PoolColumn(ObservationColumns, 2);
+    EXPECT_EQ(marks, magnitudes + PoolCapacity(ObservationColumns));
     for (int32_t i = 0; i < 1000; ++i) {
         ASSERT_EQ(*PoolDouble(times + i), i + 0.25) << i;
         ASSERT_EQ(*PoolDouble(magnitudes + i), -i - 0.5) << i;
+        ASSERT_EQ(*PoolDouble(marks + i), i * 3.0) << i;
     }
     // A logarithmic number of blocks, and each replaced block given back.
     EXPECT_LT(heapRecord.allocated.size(), 10u);

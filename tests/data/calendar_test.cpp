@@ -109,10 +109,10 @@ std::string CivilText(int64_t days) {
 }
 
 // The time grid can ask for the date of any int32 day number, some six million years on either
-// side of 1900. Each is written as its proleptic Gregorian date, cut to 10 characters, and nothing
-// in the conversion leaves the int32 range (the sanitizer build checks that): a walk through the
-// whole range, and every day of the first and last thousand.
-TEST(Calendar, EveryDayNumberGetsItsDateCutTo10Characters) {
+// side of 1900. Each is written as its proleptic Gregorian date, whole by FormatWholeDate and cut to
+// 10 characters by FormatDate, and nothing in the conversion leaves the int32 range (the sanitizer
+// build checks that): a walk through the whole range, and every day of the first and last thousand.
+TEST(Calendar, EveryDayNumberGetsItsDateWholeAndCutTo10Characters) {
     std::vector<int64_t> days;
     for (int64_t n = INT32_MIN; n <= INT32_MAX; n += 9973) days.push_back(n);
     for (int64_t k = 0; k < 1000; ++k) {
@@ -124,10 +124,13 @@ TEST(Calendar, EveryDayNumberGetsItsDateCutTo10Characters) {
     }
     int failures = 0;
     for (int64_t n : days) {
-        const std::string expected = CivilText(n + DayZero).substr(0, 10);
-        const std::string written = Format(static_cast<DayNumber>(n));
-        if (written != expected && ++failures <= 10) {
-            ADD_FAILURE() << "day " << n << ": wrote '" << written << "', expected '" << expected << "'";
+        const std::string expected = CivilText(n + DayZero);
+        char whole[WholeDateSize];
+        FormatWholeDate(static_cast<DayNumber>(n), whole, sizeof whole);
+        const std::string cut = Format(static_cast<DayNumber>(n));
+        if ((whole != expected || cut != expected.substr(0, 10)) && ++failures <= 10) {
+            ADD_FAILURE() << "day " << n << ": wrote '" << whole << "' and '" << cut << "', expected '" << expected
+                          << "'";
         }
     }
     EXPECT_EQ(failures, 0);

@@ -160,6 +160,26 @@ TEST(LineChannel, NameEndsAtTheFirstBlankOrAfterLength) {
     EXPECT_EQ(Open(" " + folder.File("star_1")), 1) << "a leading blank gives an empty name";
 }
 
+// The loader's names are files by their whole name: a folder's blank is part of it, and the
+// length is bounded as for mode 1 ("STDIN" is a file too: StdinIsTheExactNameOnly).
+TEST(LineChannel, AFileIsOpenedByItsWholeName) {
+    TempFolder folder;
+    fs::create_directory(folder.path() / "my data");
+    folder.Write("my data/star_1", "1 2\n");
+    folder.Write("my", "not this one\n");
+    ASSERT_EQ(OpenChannelFile(folder.File("my data/star_1").c_str()), 0);
+    EXPECT_EQ(ReadAll(), (std::vector<Read>{{"1 2\n", 4, false}}));
+    Close();
+
+    EXPECT_EQ(OpenChannelFile(folder.File("my data/star_2").c_str()), 1);
+#ifndef _WIN32
+    // Windows drops a trailing blank from every file name.
+    EXPECT_EQ(OpenChannelFile((folder.File("my data/star_1") + " ").c_str()), 1) << "a trailing blank is part of the name";
+#endif
+    EXPECT_EQ(OpenChannelFile(std::string(5000, 'n').c_str()), 1);
+    EXPECT_EQ(ReadAll(), std::vector<Read>{}) << "a refused name leaves no stream to read";
+}
+
 TEST(LineChannel, NamesOf260CharactersOrMoreAreRefused) {
     TempFolder folder;
     folder.Write("f", "1 2\n");
@@ -194,6 +214,10 @@ TEST(LineChannel, StdinIsTheExactNameOnly) {
     fs::current_path(folder.path());
     folder.Write("STDIN", "file named STDIN\n");
     EXPECT_EQ(Open("STDIN more"), 0);
+    EXPECT_EQ(ReadAll(), (std::vector<Read>{{"file named STDIN\n", 17, false}}));
+    Close();
+    // The loader's whole names are files only: the five letters alone name one too.
+    EXPECT_EQ(OpenChannelFile("STDIN"), 0);
     EXPECT_EQ(ReadAll(), (std::vector<Read>{{"file named STDIN\n", 17, false}}));
     Close();
     EXPECT_EQ(Open("STDIN_1"), 1);

@@ -170,6 +170,33 @@ TEST(LoadObservations, TwoFilesGiveTheirSeriesAndSizeThePool) {
     EXPECT_EQ(StoredSeries(state, 2)[3], (Observation{Shifted(56528.4), 12.4}));
 }
 
+// One export read alone: the band as for file 1, and no numbered file beside it, though there are.
+TEST(LoadSingleExport, ReadsTheFileAloneAsTheFirstSeries) {
+    TempFolder folder;
+    fs::create_directory(folder.path() / "my data");
+    folder.Write("my data/export.txt", "2456527.1,11.1,,,B\n2456527.2,11.2,,,V\n2456527.3,11.3,,,B\n");
+    folder.Write("my data/export.txt1", "2456528.1,12.1,,,B\n");
+    folder.Write("my data/export.txt2", "2456528.2,12.2,,,B\n");
+    PlotState state{};
+    std::snprintf(state.filePrefix, sizeof state.filePrefix, "%s", "kept_");
+    std::strcpy(state.bandName, "B");
+    ASSERT_EQ(LoadSingleExport(state, folder.File("my data/export.txt").c_str(), LoadChoices{}), 1);
+    EXPECT_EQ(state.seriesCount, 1);
+    EXPECT_EQ(state.pointCount, 2);
+    EXPECT_EQ(StoredSeries(state, 1), (std::vector<Observation>{{Shifted(56527.1), 11.1}, {Shifted(56527.3), 11.3}}));
+    EXPECT_STREQ(state.filePrefix, "kept_");
+    EXPECT_EQ(state.animationStep, 0.002) << "the viewing defaults, as every load sets them";
+
+    state.bandName[0] = '\0';
+    ASSERT_EQ(LoadSingleExport(state, folder.File("my data/export.txt").c_str(), LoadChoices{}), 1);
+    EXPECT_EQ(state.pointCount, 3);
+
+    state = PlotState{};
+    EXPECT_EQ(LoadSingleExport(state, folder.File("my data/missing.txt").c_str(), LoadChoices{}), 0);
+    EXPECT_EQ(state.seriesCount, 0);
+    EXPECT_EQ(state.pointCount, 0);
+}
+
 TEST(ShouldReverseFirstSeries, BothRules) {
     using Rule = FirstSeriesOrder;
     EXPECT_TRUE(ShouldReverseFirstSeries(Rule::ReverseWithoutBand, false, 1.0, 2.0));

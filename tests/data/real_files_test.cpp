@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,49 @@ TEST(RealExports, EveryExportStoresEveryLineItsScanReads) {
         std::vector<Observation> expected = ScannedObservations(names[k], "");
         EXPECT_EQ(static_cast<int32_t>(expected.size()), counts[k]) << names[k];
         EXPECT_EQ(StoredSeries(state, 2), expected) << names[k];
+    }
+}
+
+// The marks of every observation of each whole export, read as the second series (in file order),
+// against the figures derive_counts.py takes from the CSV columns with Python's csv module.
+TEST(RealExports, MarksOfEveryObservation) {
+    struct Figures {
+        const char* name;
+        int32_t fainter, discrepant, uncertainties;
+        double uncertaintySum;
+        int32_t bands, observers;
+    };
+    const Figures figures[] = {
+        {"TUMi_1995-2017.csv", 98, 164, 2461, 112.1579, 9, 229},
+        {"alfOri_2010-2026.csv", 26, 0, 4036, 68.4089, 15, 670},
+        {"alfOri_2023.csv", 0, 0, 26, 0.319, 8, 50},
+        {"SSCyg_1963-1981_headerless.csv", 246, 0, 0, 0.0, 6, 665},
+    };
+    for (const Figures& f : figures) {
+        StarFolder star({"alfOri_cut.csv", f.name});
+        PlotState state;
+        ASSERT_EQ(LoadFrom(state, star.Prefix(), ""), 1);
+        int32_t fainter = 0, uncertain = 0, discrepant = 0, uncertainties = 0;
+        double sum = 0.0;
+        std::set<std::string> bands, observers;
+        for (const KeptObservation& o : StoredMarkedSeries(state, 2)) {
+            fainter += (o.flags & FainterThan) != 0;
+            uncertain += (o.flags & UncertainValue) != 0;
+            discrepant += (o.flags & Discrepant) != 0;
+            if ((o.flags & HasUncertainty) != 0) {
+                ++uncertainties;
+                sum += o.uncertainty;
+            }
+            if (!o.band.empty()) bands.insert(o.band);
+            if (!o.observer.empty()) observers.insert(o.observer);
+        }
+        EXPECT_EQ(fainter, f.fainter) << f.name;
+        EXPECT_EQ(uncertain, 0) << f.name;
+        EXPECT_EQ(discrepant, f.discrepant) << f.name;
+        EXPECT_EQ(uncertainties, f.uncertainties) << f.name;
+        EXPECT_NEAR(sum, f.uncertaintySum, 1e-4) << f.name;
+        EXPECT_EQ(static_cast<int32_t>(bands.size()), f.bands) << f.name;
+        EXPECT_EQ(static_cast<int32_t>(observers.size()), f.observers) << f.name;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/line_channel.h"
+#include "startup/star_path.h"
 #include "startup/startup.h"
 #include "support/test_files.h"
 
@@ -172,6 +173,22 @@ TEST_F(SpecialFiles, AsFileOneAreAMissingFirstFile) {
         EXPECT_EQ(state.seriesCount, 0) << f.what;
     }
     fs::current_path(before);
+}
+
+// Named on the command line or dropped, none of them is a star's file nor an export to read alone:
+// the path names no star, and the parse of the definition stands; links to regular files do.
+TEST_F(SpecialFiles, AsAPathNameNoStar) {
+    for (const SpecialFile& f : files) {
+        StarFiles star;
+        EXPECT_FALSE(FindStarAt(f.path, star)) << f.what;
+        if (!f.star.empty()) {
+            EXPECT_FALSE(FindStarAt(f.star, star)) << f.what << ", as a star name";
+        }
+    }
+    for (const std::string& name : regular) {
+        StarFiles star;
+        EXPECT_TRUE(FindStarAt(name, star)) << name;
+    }
 }
 
 }  // namespace

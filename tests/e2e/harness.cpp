@@ -7,6 +7,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -105,6 +106,10 @@ unsigned long KeysymOf(char character) {
 std::string OutputFolder() { return LUMICURVE_E2E_OUTPUT; }
 std::string DataFolder() { return LUMICURVE_E2E_DATA; }
 
+std::string RunFolder(const std::string& runName) {
+    return (fs::path(OutputFolder()) / "runs" / (ProgramUnderTest().name + "-" + runName)).string();
+}
+
 Display* SharedDisplay() {
     static XServer server;
     return server.display;
@@ -127,20 +132,28 @@ void WaitForWineServerToEnd() {
 
 ProgramRun::ProgramRun(const std::string& runName, const std::vector<FixtureFile>& files,
                        const std::string& commandLine, Permissions permissions)
+    : ProgramRun(runName, files, SplitAtBlanks(commandLine), permissions) {}
+
+ProgramRun::ProgramRun(const std::string& runName, const std::vector<FixtureFile>& files,
+                       const std::vector<std::string>& arguments, Permissions permissions, Output output)
     : runName_(ProgramUnderTest().name + "-" + runName), permissions_(permissions) {
     Display* display = SharedDisplay();
-    fs::path folder = fs::path(OutputFolder()) / "runs" / runName_;
+    fs::path folder = RunFolder(runName);
     folder_ = folder.string();
     fs::remove_all(folder);
     fs::create_directories(folder);
-    for (const FixtureFile& file : files) fs::copy_file(file.source, folder / file.name);
+    for (const FixtureFile& file : files) {
+        fs::create_directories((folder / file.name).parent_path());
+        fs::copy_file(file.source, folder / file.name);
+    }
     Command command;
     const TestedProgram& program = ProgramUnderTest();
     if (program.underWine) command.words.push_back("wine");
     command.words.push_back(program.path);
-    for (const std::string& word : SplitAtBlanks(commandLine)) command.words.push_back(word);
+    for (const std::string& word : arguments) command.words.push_back(word);
     command.folder = folder_;
     command.permissionBitsApply = permissions == Permissions::BitsApply;
+    if (output == Output::Closed) command.beforeExec = [] { close(1); };
     if (program.underWine && permissions == Permissions::BitsApply) WaitForWineServerToEnd();
     XSync(display, False);
     process_ = std::make_unique<ChildProcess>(command);
@@ -169,6 +182,16 @@ std::string ProgramRun::Title() const {
     std::string title = ReadTextProperty(display, window_, XInternAtom(display, "_NET_WM_NAME", False), utf8);
     if (title.empty()) title = ReadTextProperty(display, window_, XA_WM_NAME, XA_STRING);
     return title;
+}
+
+std::string ProgramRun::WaitForTitleWhere(const std::function<bool(const std::string&)>& wanted, double seconds) const {
+    std::string title = Title();
+    for (auto deadline = After(seconds); !wanted(title) && Before(deadline); title = Title()) Pause(50);
+    return title;
+}
+
+std::string ProgramRun::WaitForTitle(const std::string& expected, double seconds) const {
+    return WaitForTitleWhere([&](const std::string& title) { return title == expected; }, seconds);
 }
 
 std::pair<int, int> ProgramRun::ClientSize() const {
@@ -257,11 +280,17 @@ void ProgramRun::Type(const std::string& text) {
 void ProgramRun::PressKey(unsigned long keysym) { FakeKey(SharedDisplay(), keysym, true); }
 void ProgramRun::ReleaseKey(unsigned long keysym) { FakeKey(SharedDisplay(), keysym, false); }
 
-void ProgramRun::MovePointer(int x, int y) {
+std::pair<int, int> ProgramRun::OnScreen(int x, int y) const {
     Display* display = SharedDisplay();
     Window child = 0;
     int rootX = 0, rootY = 0;
     XTranslateCoordinates(display, window_, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+    return {rootX, rootY};
+}
+
+void ProgramRun::MovePointer(int x, int y) {
+    Display* display = SharedDisplay();
+    const auto [rootX, rootY] = OnScreen(x, y);
     XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, CurrentTime);
     XSync(display, False);
 }

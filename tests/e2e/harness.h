@@ -9,6 +9,7 @@
 
 #include <X11/Xlib.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -23,6 +24,9 @@ namespace e2e {
 std::string OutputFolder();
 // The folder of the fixture files.
 std::string DataFolder();
+
+// The folder a ProgramRun named `runName` starts the program in.
+std::string RunFolder(const std::string& runName);
 
 // The X server of this test process, started on first use and stopped at exit.
 Display* SharedDisplay();
@@ -49,6 +53,10 @@ struct FixtureFile {
 // runs after it get a server with them again.
 enum class Permissions { Root, BitsApply };
 
+// Whether the program writes to the test's standard output or has none (as a Windows program
+// started from Explorer or a prompt).
+enum class Output { Inherited, Closed };
+
 class ProgramRun {
 public:
     // Starts the program in a fresh folder named after `runName` under OutputFolder(), holding
@@ -56,6 +64,12 @@ public:
     // again with single blanks, as Windows hands a command line over).
     ProgramRun(const std::string& runName, const std::vector<FixtureFile>& files, const std::string& commandLine,
                Permissions permissions = Permissions::Root);
+    // The same with the arguments as given, each one word however many blanks it holds (wine
+    // quotes those that hold blanks in the Windows command line it makes of them). A file's name
+    // may lead through folders, which are made.
+    ProgramRun(const std::string& runName, const std::vector<FixtureFile>& files,
+               const std::vector<std::string>& arguments, Permissions permissions = Permissions::Root,
+               Output output = Output::Inherited);
     ~ProgramRun();  // kills the program if it still runs
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
@@ -66,6 +80,9 @@ public:
     // The folder the program runs in.
     const std::string& folder() const { return folder_; }
     std::string Title() const;
+    // Waits until the title satisfies `wanted` (or is `expected`); returns the last title seen.
+    std::string WaitForTitleWhere(const std::function<bool(const std::string&)>& wanted, double seconds = 30.0) const;
+    std::string WaitForTitle(const std::string& expected, double seconds = 30.0) const;
     // The client size in pixels as the X server sees it now.
     std::pair<int, int> ClientSize() const;
 
@@ -84,6 +101,8 @@ public:
     void Type(const std::string& text);
     void PressKey(unsigned long keysym);
     void ReleaseKey(unsigned long keysym);
+    // The client-area pixel (x, y) on the screen, in root-window pixels.
+    std::pair<int, int> OnScreen(int x, int y) const;
     // Pointer input at client-area pixel (x, y); it may lie outside the window.
     void MovePointer(int x, int y);
     void PressButton(unsigned button);

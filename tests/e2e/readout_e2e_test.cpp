@@ -1,7 +1,8 @@
 // The middle button in the real program: held over an observation of the test star, the title
-// shows that observation's date, Julian Date and magnitude as the file gives them and a square
-// marks it; moving follows, release restores the title and the picture, and it works while the
-// sweep runs.
+// shows that observation's date, Julian Date and magnitude as the file gives them, and what the
+// file says of it (a fainter-than, the band, the observer, the uncertainty, discrepant), and a
+// square marks it; moving follows, release restores the title and the picture, and it works while
+// the sweep runs.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -28,15 +29,29 @@ using e2e::ProgramRun;
 const char CommandLine[] = "Filter=V alfOri";
 constexpr unsigned MiddleButton = 2;
 
+// The title's plus-minus sign: the Windows programs write it in their code page, which wine gives
+// the X server as UTF-8, as the Linux program writes it.
+#define PLUS_MINUS "\xC2\xB1"
+
 // Two V lines of alfOri_1, and the title each must give.
 struct KnownObservation {
     double julianDate;
     const char* title;
 };
-const KnownObservation MidJanuary = {2459959.5322,
-                                     "alfOri, series 1: 15/ 1/2023 00:46 UT, JD 2459959.53220, magnitude 0.471"};
-const KnownObservation LateJanuary = {2459964.7510,
-                                      "alfOri, series 1: 20/ 1/2023 06:01 UT, JD 2459964.75100, magnitude 0.531"};
+const KnownObservation MidJanuary = {
+    2459959.5322,
+    "alfOri, series 1: 15/ 1/2023 00:46 UT, JD 2459959.53220, magnitude 0.471, V, observer DFR, " PLUS_MINUS "0.004"};
+const KnownObservation LateJanuary = {
+    2459964.7510,
+    "alfOri, series 1: 20/ 1/2023 06:01 UT, JD 2459964.75100, magnitude 0.531, V, observer CTOA, " PLUS_MINUS "0.011"};
+
+// A fainter-than and a discrepant visual estimate of TUMi_1, a cut of the T UMi export of 1996.
+const char TUMiCommandLine[] = "Filter=Vis. TUMi";
+const KnownObservation FainterThan = {
+    2450363.5, "TUMi, series 1:  7/10/1996 00:00 UT, JD 2450363.50000, magnitude <12.900, Vis., observer SHS"};
+const KnownObservation DiscrepantOne = {
+    2450368.5972,
+    "TUMi, series 1: 12/10/1996 02:20 UT, JD 2450368.59720, magnitude 13.200, Vis., observer HK, discrepant"};
 
 // The middle of each side of the square drawn 6 pixels around a point.
 std::vector<PixelPoint> SquareSides(const ScreenPoint& centre) {
@@ -46,16 +61,16 @@ std::vector<PixelPoint> SquareSides(const ScreenPoint& centre) {
 
 class ReadoutStar : public ::testing::Test {
 protected:
-    void Open(const std::string& name) {
-        run_ = std::make_unique<ProgramRun>("readout-" + name,
-                                            std::vector<e2e::FixtureFile>{{"alfOri_1", e2e::DataFolder() + "/alfOri_1"},
-                                                                          {"alfOri_2", e2e::DataFolder() + "/alfOri_2"}},
-                                            CommandLine);
+    void Open(const std::string& name, const std::vector<std::string>& files = {"alfOri_1", "alfOri_2"},
+              const std::string& commandLine = CommandLine) {
+        std::vector<e2e::FixtureFile> fixtures;
+        for (const std::string& file : files) fixtures.push_back({file, e2e::DataFolder() + "/" + file});
+        run_ = std::make_unique<ProgramRun>("readout-" + name, fixtures, commandLine);
         ASSERT_TRUE(run_->WaitForWindow());
         first_ = run_->WaitForPaint("first-paint");
         usualTitle_ = run_->Title();
         auto [width, height] = run_->ClientSize();
-        e2e::LoadStar(run_->folder(), CommandLine);
+        e2e::LoadStar(run_->folder(), commandLine);
         e2e::LayOut(width, height);
     }
 
@@ -145,9 +160,23 @@ TEST_F(ReadoutStar, AfterJTheTitleSaysTheJulianDateAlone) {
     Locate(MidJanuary, x, y);
     run_->MovePointer(static_cast<int>(x), static_cast<int>(y));
     run_->PressButton(MiddleButton);
-    EXPECT_TRUE(WaitForTitle("alfOri, series 1: JD 2459959.53220, magnitude 0.471")) << "title: " << run_->Title();
+    EXPECT_TRUE(WaitForTitle("alfOri, series 1: JD 2459959.53220, magnitude 0.471, V, observer DFR, " PLUS_MINUS "0.004"))
+        << "title: " << run_->Title();
     run_->ReleaseButton(MiddleButton);
     EXPECT_TRUE(WaitForTitle(usualTitle_)) << "title: " << run_->Title();
+}
+
+TEST_F(ReadoutStar, ReadsOffAFainterThanAndADiscrepantObservation) {
+    ASSERT_NO_FATAL_FAILURE(Open("marks", {"TUMi_1"}, TUMiCommandLine));
+    for (const KnownObservation& known : {FainterThan, DiscrepantOne}) {
+        unsigned x = 0, y = 0;
+        Locate(known, x, y);
+        run_->MovePointer(static_cast<int>(x), static_cast<int>(y));
+        run_->PressButton(MiddleButton);
+        EXPECT_TRUE(WaitForTitle(known.title)) << "title: " << run_->Title();
+        run_->ReleaseButton(MiddleButton);
+        EXPECT_TRUE(WaitForTitle(usualTitle_)) << "title: " << run_->Title();
+    }
 }
 
 TEST_F(ReadoutStar, WorksWhileTheSweepRuns) {

@@ -23,6 +23,7 @@
 #include "harness.h"
 #include "interaction/input_messages.h"
 #include "plot/plot_mapping.h"
+#include "support/child_process.h"
 #include "window/backend.h"
 
 namespace {
@@ -36,20 +37,6 @@ const char CommandLine[] = "Filter=V alfOri";
 
 std::vector<FixtureFile> AlphaOrionis() {
     return {{"alfOri_1", e2e::DataFolder() + "/alfOri_1"}, {"alfOri_2", e2e::DataFolder() + "/alfOri_2"}};
-}
-
-// Waits until the title satisfies `wanted`; returns the last title seen.
-template <typename Wanted>
-std::string WaitForTitleWhere(const ProgramRun& run, Wanted wanted, double seconds = 30.0) {
-    std::string title = run.Title();
-    for (int waited = 0; !wanted(title) && waited < seconds * 20; ++waited) {
-        usleep(50000);
-        title = run.Title();
-    }
-    return title;
-}
-std::string WaitForTitle(const ProgramRun& run, const std::string& expected) {
-    return WaitForTitleWhere(run, [&](const std::string& title) { return title == expected; });
 }
 
 std::string ReadAll(const fs::path& path) {
@@ -82,7 +69,7 @@ protected:
 TEST_F(SaveAndReload, PSavesTheClientAreaAsOnScreenAndNeverOverwrites) {
     ASSERT_NO_FATAL_FAILURE(Open("save"));
     run_->Type("p");
-    ASSERT_EQ(WaitForTitle(*run_, "Saved alfOri_view_1.png"), "Saved alfOri_view_1.png");
+    ASSERT_EQ(run_->WaitForTitle("Saved alfOri_view_1.png"), "Saved alfOri_view_1.png");
     const Picture screen = run_->Screenshot();
     run_->Save(screen, "after-p");
     const Picture saved = ReadPng(InFolder("alfOri_view_1.png"));
@@ -94,29 +81,48 @@ TEST_F(SaveAndReload, PSavesTheClientAreaAsOnScreenAndNeverOverwrites) {
     // The next key brings the usual title back; a second P takes the next number.
     const std::string firstFile = ReadAll(InFolder("alfOri_view_1.png"));
     run_->Type("x");
-    EXPECT_EQ(WaitForTitle(*run_, usualTitle_), usualTitle_);
+    EXPECT_EQ(run_->WaitForTitle(usualTitle_), usualTitle_);
     run_->Type("p");
-    EXPECT_EQ(WaitForTitle(*run_, "Saved alfOri_view_2.png"), "Saved alfOri_view_2.png");
+    EXPECT_EQ(run_->WaitForTitle("Saved alfOri_view_2.png"), "Saved alfOri_view_2.png");
     EXPECT_TRUE(ReadPng(InFolder("alfOri_view_2.png")) == screen);
     EXPECT_EQ(ReadAll(InFolder("alfOri_view_1.png")), firstFile);
 }
 
 // The program runs without root's power over permission bits (see e2e::Permissions), in a folder
-// that it may read but not write: the kernel refuses the file.
-TEST_F(SaveAndReload, AFolderWithoutWritePermissionGivesTheReasonAndNoFile) {
-    ASSERT_NO_FATAL_FAILURE(Open("refused", e2e::Permissions::BitsApply));
+// that it may read but not write: the picture goes into the user's pictures folder, and the title
+// says where. The Linux program's user is given a home of its own, whose user-dirs file names the
+// pictures folder; the Windows programs take their Pictures known folder.
+TEST_F(SaveAndReload, AFolderWithoutWritePermissionSavesIntoThePicturesFolder) {
+    const bool wine = e2e::ProgramUnderTest().underWine;
+    const fs::path home = fs::path(e2e::OutputFolder()) / "runs" / (e2e::ProgramUnderTest().name + "-save-reload-home");
+    fs::remove_all(home);
+    fs::create_directories(home / ".config");
+    fs::create_directories(home / "Bilder");
+    std::ofstream(home / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+    const std::string savedHome = getenv("HOME") != nullptr ? getenv("HOME") : "";
+    if (!wine) setenv("HOME", home.string().c_str(), 1);
+    Open("refused", e2e::Permissions::BitsApply);
+    setenv("HOME", savedHome.c_str(), 1);
+    ASSERT_FALSE(HasFatalFailure());
     const std::set<std::string> before = FolderNames(run_->folder());
     ASSERT_EQ(chmod(run_->folder().c_str(), 0555), 0);
     run_->Type("p");
-    const std::string prefix = "Could not save alfOri_view_1.png: ";
-    const std::string title =
-        WaitForTitleWhere(*run_, [&](const std::string& t) { return t.compare(0, prefix.size(), prefix) == 0; });
+    const std::string title = run_->WaitForTitleWhere([&](const std::string& t) { return t.rfind("Saved ", 0) == 0; });
     chmod(run_->folder().c_str(), 0755);
-    ASSERT_EQ(title.compare(0, prefix.size(), prefix), 0) << title;
-    // The system's words for EACCES: the C libraries of Linux and of Windows word it alike.
-    EXPECT_EQ(title, prefix + "Permission denied");
+    ASSERT_EQ(title.rfind("Saved ", 0), 0u) << title;
+    const std::string name = title.substr(6);
+    fs::path saved = name;
+    if (wine) {
+        RunResult unix = RunCommand({{"winepath", "-u", name}});
+        ASSERT_EQ(unix.exitStatus, 0) << unix.err;
+        saved = unix.out.substr(0, unix.out.find('\n'));
+        EXPECT_NE(name.find("alfOri_view_"), std::string::npos) << name;
+    } else {
+        EXPECT_EQ(saved, home / "Bilder" / "alfOri_view_1.png");
+    }
+    EXPECT_TRUE(ReadPng(saved) == run_->Screenshot()) << "the saved picture is not the client area on screen";
+    if (wine) fs::remove(saved);
     EXPECT_EQ(FolderNames(run_->folder()), before) << "a file was left in the folder";
-    EXPECT_TRUE(run_->Screenshot() == first_);
 }
 
 // The last observation of the first series (band V) as its line in alfOri_1 gives it.
@@ -219,7 +225,7 @@ TEST_F(SaveAndReload, F5WithoutTheFirstFileShowsTheTitleAndPictureOfAStartWithou
     run_->PressKey(XK_F5);
     run_->ReleaseKey(XK_F5);
     const std::string message = "Please, create at least the file alfOri_1 !";
-    EXPECT_EQ(WaitForTitle(*run_, message), message);
+    EXPECT_EQ(run_->WaitForTitle(message), message);
     const Picture reloaded = run_->WaitForChange(zoomed, "reloaded");
     run_.reset();
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -59,6 +60,31 @@ TEST(WritePngFile, PixelsReadBackExactly) {
         EXPECT_EQ(back.height, size[1]);
         EXPECT_EQ(back.rgb, rgb);
     }
+}
+
+// A picture whose file needs several IDAT chunks, with runs far longer than one match on its
+// left half and no run at all on its right half (a fixed pseudo-random sequence).
+TEST(WritePngFile, ALargePictureOfRunsAndNoiseReadsBackExactly) {
+    const int width = 1500, height = 160;
+    std::vector<unsigned char> rgb;
+    uint32_t noise = 12345;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width * 3; ++x) {
+            noise = noise * 1103515245u + 12345u;
+            rgb.push_back(x < width * 3 / 2 ? static_cast<unsigned char>(y / 40 * 60) : static_cast<unsigned char>(noise >> 24));
+        }
+    }
+    TempFolder folder;
+    std::string reason;
+    ASSERT_TRUE(WritePngFile(folder.File("large.png"), rgb, width, height, false, reason)) << reason;
+    const std::string file = ReadWholeFile(folder.File("large.png"));
+    std::size_t chunks = 0;
+    for (std::size_t at = file.find("IDAT"); at != std::string::npos; at = file.find("IDAT", at + 4)) ++chunks;
+    EXPECT_GE(chunks, 2u);
+    Picture back = ReadPng(folder.File("large.png"));
+    EXPECT_EQ(back.width, width);
+    EXPECT_EQ(back.height, height);
+    EXPECT_TRUE(back.rgb == rgb);
 }
 
 TEST(WritePngFile, BadSizesWriteNothing) {

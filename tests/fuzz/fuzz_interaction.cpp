@@ -1,9 +1,12 @@
 // The interaction handler, fed a sequence of mouse (the middle button and the wheel too), key (the
-// arrows, Home, Backspace, J and T among them), tick, resize, minimise and paint events on a loaded
-// real star (two series), or on a star whose first series is empty, each also folded on a period
-// and shown first in its phase view. After every event the plot state keeps its rules, every
-// computed number stays finite, GL is left at rest and Backspace steps back exactly one remembered
-// view of the view shown when it may.
+// arrows, Home, Backspace, J and T among them), tick, resize, minimise, paint and F5 events on a
+// loaded real star (two series), or on a star whose first series is empty, each also folded on a
+// period and shown first in its phase view. F5 first puts one of four first files in place (the
+// whole one, one cut to nine observations, one without an observation, none), so that the star
+// read again may be shorter than the one whose indices the readout's mark, the sweep or a gesture
+// still hold. After every event the plot state keeps its rules, every computed number stays
+// finite, GL is left at rest and Backspace steps back exactly one remembered view of the view
+// shown when it may.
 // fuzz_interaction draws the scene as the literal list; fuzz_batched_interaction, built from this
 // file with LUMICURVE_FUZZ_BATCHED, as the batched scene the viewers draw, culled while a sweep
 // runs. Two targets rather than one: the batched one rebuilds its scene for every input and runs
@@ -13,18 +16,22 @@
 // first size); before each input everything that start-up left is put back: the plot state, the
 // observation columns of the pool, the primitive journal, the window module's sizes and pointer
 // factors, the button and gesture state (the wheel's parts of a notch and Shift too), the views
-// remembered, the options, the fold and the view shown, the platform record and the checking GL's
-// lists. The
+// remembered, the options, the fold and the view shown, what the start-up was given (F5 reads the
+// star with it), the platform record and the checking GL's lists. The
 // batched scene is recorded in the draw module, which keeps no copy of it: it is built again from
 // the restored state, as any rebuild builds it.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "data/array_pool.h"
 #include "data/observation_loader.h"
+#include "data/observation_marks.h"
 #include "draw/journal.h"
 #include "draw/primitives.h"
 #include "draw/scene.h"
@@ -36,6 +43,7 @@
 #include "plot/phase_fold.h"
 #include "plot/scene_rebuild.h"
 #include "plot/view_options.h"
+#include "startup/startup.h"
 #include "support/platform_double.h"
 #include "support/program_reset.h"
 #include "window/backend.h"
@@ -54,45 +62,63 @@ struct StartedStar {
     bool folded;
     PlotState state;
     std::vector<double> times, magnitudes;  // every series, as loaded
+    std::vector<ObservationMarks> marks;
     int32_t vertexCapacity;                 // the vertex scratch the load asked for
     JournalState journal;
     WindowView view;
     int32_t buttonState;
     Gesture gesture;
     ViewOptions options;
+    StartedWith started;
     glcheck::Context gl;
 };
 
+// The first files F5 may find, kept beside the star: the whole export, its header and first nine
+// lines, its header alone.
+const char* const FirstFileVersions[] = {"whole", "cut", "header"};
+
+void WriteFirstLines(const std::string& from, const std::string& to, int lines) {
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream out(to, std::ios::binary);
+    std::string line;
+    for (int i = 0; i < lines && std::getline(in, line); ++i) out << line << "\n";
+}
+
 const std::string& StarPrefix() {
     static const std::string prefix = [] {
-        std::string p = ScratchFolder() + "/alfOri_";
-        std::filesystem::copy_file(LUMICURVE_FIXTURES "/alfOri_2023.csv", p + "1");
-        std::filesystem::copy_file(LUMICURVE_FIXTURES "/alfOri_cut.csv", p + "2");
-        return p;
+        const std::string folder = ScratchFolder();
+        std::filesystem::copy_file(LUMICURVE_FIXTURES "/alfOri_2023.csv", folder + "/whole");
+        WriteFirstLines(LUMICURVE_FIXTURES "/alfOri_2023.csv", folder + "/cut", 10);
+        WriteFirstLines(LUMICURVE_FIXTURES "/alfOri_2023.csv", folder + "/header", 1);
+        std::filesystem::copy_file(LUMICURVE_FIXTURES "/alfOri_2023.csv", folder + "/alfOri_1");
+        std::filesystem::copy_file(LUMICURVE_FIXTURES "/alfOri_cut.csv", folder + "/alfOri_2");
+        return folder + "/alfOri_";
     }();
     return prefix;
 }
 
-// The options of a folded star: a period of a few days, phase 0 at its brightest observation.
-ViewOptions FoldedOptions(bool folded) {
-    ViewOptions options;
-    options.periodGiven = folded;
-    options.period = 2.7;
-    return options;
+// F5 with first file `version` of FirstFileVersions, or with none past their end.
+void ReloadWithFirstFile(unsigned version) {
+    const std::string first = StarPrefix() + "1";
+    std::filesystem::remove(first);
+    if (version < std::size(FirstFileVersions)) {
+        std::filesystem::create_hard_link(ScratchFolder() + "/" + FirstFileVersions[version], first);
+    }
+    HandleKeyDown(KeyF5);
 }
 
-// A start-up as the program makes it: load, fold, create, first size.
+// A start-up as the program makes it: command line (with a period of a few days for a folded
+// star, phase 0 at its brightest observation) and load, create, first size.
 StartedStar Start(bool emptyFirstSeries, bool folded) {
     const bool batched = LUMICURVE_FUZZ_BATCHED != 0;
     ResetProgramForTests();
     UseScenePainter(batched ? ScenePainter::Batched : ScenePainter::Literal);
-    std::snprintf(plotState.filePrefix, sizeof plotState.filePrefix, "%s", StarPrefix().c_str());
     // No "Z" observation exists in the first file, so Filter=Z leaves the first series empty.
-    std::strcpy(plotState.bandName, emptyFirstSeries ? "Z" : "");
-    Require(LoadObservations(plotState) == 1, "the star's files open");
-    SetViewOptions(FoldedOptions(folded));
-    FoldStar(plotState, CurrentViewOptions());
-    ShowPhaseView(true);
+    const std::string star = StarPrefix().substr(0, StarPrefix().size() - 1);
+    std::string commandLine = (emptyFirstSeries ? "Filter=Z " + star : star) + (folded ? " Period=2.7" : "");
+    StartProgram(commandLine.data());
+    Require(plotState.seriesCount == 2, "the star's files open");
+    Require(PhaseViewShown() == folded, "a folded star starts in its phase view");
     HandleCreate();
     HandleSize(false, 796, 558);
     Require(glcheck::AtRest(), "GL is at rest after the start-up");
@@ -101,17 +127,20 @@ StartedStar Start(bool emptyFirstSeries, bool folded) {
     Require(stored > 0, "the star holds observations");
     const double* times = PoolDouble(plotState.timeBase);
     const double* magnitudes = PoolDouble(plotState.magnitudeBase);
+    const ObservationMarks* marks = PoolMarks(plotState.marksBase);
     return StartedStar{batched,
                        folded,
                        plotState,
                        std::vector<double>(times, times + stored),
                        std::vector<double>(magnitudes, magnitudes + stored),
+                       std::vector<ObservationMarks>(marks, marks + stored),
                        static_cast<int32_t>(PoolCapacity(VertexScratch)),
                        Journal(),
                        CurrentView(),
                        CurrentButtonState(),
                        CurrentGesture(),
                        CurrentViewOptions(),
+                       StartedFromForTests(),
                        glcheck::Current()};
 }
 
@@ -123,9 +152,11 @@ void Restore(const StartedStar& s) {
     PoolIndex unusedColumn = 0;
     plotState.timeBase =
         RequestArray(static_cast<int32_t>(s.times.size()), ObservationColumns, plotState.magnitudeBase);
+    plotState.marksBase = PoolColumn(ObservationColumns, 2);
     plotState.vertexBase = RequestArray(s.vertexCapacity, VertexScratch, unusedColumn);
     std::memcpy(PoolDouble(plotState.timeBase), s.times.data(), s.times.size() * sizeof(double));
     std::memcpy(PoolDouble(plotState.magnitudeBase), s.magnitudes.data(), s.magnitudes.size() * sizeof(double));
+    std::memcpy(PoolMarks(plotState.marksBase), s.marks.data(), s.marks.size() * sizeof(ObservationMarks));
     RestoreJournalForTests(s.journal);
     RestoreViewForTests(s.view);
     ResetInputMessagesForTests();
@@ -133,6 +164,7 @@ void Restore(const StartedStar& s) {
     RestoreGestureForTests(s.gesture);
     ResetViewCommandsForTests();
     SetViewOptions(s.options);
+    RestoreStartupForTests(s.started);
     FoldStar(plotState, s.options);
     ShowPhaseView(s.folded);
     HandleMiddleButton(false, 0, 0);  // the readout of the input before
@@ -211,7 +243,14 @@ void Apply(uint8_t op, uint8_t a, uint8_t b) {
     case 6: HandleTimerTick(); break;
     case 7: HandleSize(false, a * 4, b * 3); break;
     case 8: HandleSize(true, 0, 0); break;
-    case 9: HandleKeyDown(a & 1 ? KeyShift : KeyCapsLock); break;
+    // Every sixteenth of these is F5 (the others, Shift and Caps Lock, as the committed seeds have them).
+    case 9:
+        if (b % 16 == 15) {
+            ReloadWithFirstFile((a >> 1) % (std::size(FirstFileVersions) + 1));
+        } else {
+            HandleKeyDown(a & 1 ? KeyShift : KeyCapsLock);
+        }
+        break;
     case 10: HandleKeyUp(a % 3 == 0 ? KeyShift : a % 3 == 1 ? KeyCapsLock : 'A'); break;
     case 11: HandleMiddleButton(a & 1, x, y); break;
     default: PaintWindow(); break;

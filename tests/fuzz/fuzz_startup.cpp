@@ -1,5 +1,6 @@
-// The command line with the start-up and its title: any text gives one of the four title forms,
-// and no buffer is overrun.
+// The command line with the start-up and its title: any text gives one of the four title forms, or
+// the message of an option after the star name whose value is refused (with nothing read), and no
+// buffer is overrun.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -52,8 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     Require(std::memchr(titleText, '\0', TitleTextSize) != nullptr, "the title is terminated in its buffer");
     std::string title = titleText;
-    Require(title == UnlistedBand || title == MissingBand || StartsWith(title, MissingFile) || IsCompleteTitle(title),
-            "the title is one of the four forms");
+    if (OptionRefused()) {
+        Require(StartsWith(title, "Please, give ") && plotState.seriesCount == 0,
+                "a refused option's title is its message, and nothing is read");
+    } else {
+        Require(title == UnlistedBand || title == MissingBand || StartsWith(title, MissingFile) || IsCompleteTitle(title),
+                "the title is one of the four forms");
+    }
     Require(std::strlen(plotState.bandName) <= 6, "bandName holds at most 6 characters");
     Require(std::memchr(plotState.filePrefix, '\0', sizeof plotState.filePrefix) != nullptr, "filePrefix is terminated");
     RequireFiniteObservations(plotState);

@@ -8,6 +8,7 @@
 #include "interaction/input_messages.h"
 #include "interaction/interaction_events.h"
 #include "support/platform_double.h"
+#include "support/program_reset.h"
 #include "support/star_fixture.h"
 #include "window/backend.h"
 #include "window/window_core.h"
@@ -167,15 +168,36 @@ TEST_F(InputTest, ButtonMessagesDriveTheDragAndTheZoom) {
     EXPECT_LT(plotState.dataRange.right - plotState.dataRange.left, 0.5 * (range.right - range.left));
 }
 
-TEST_F(InputTest, ReleaseLostOutsideTheWindowKeepsThePressedState) {
+// The release of a drag let go outside the window never comes: the next move over the window says
+// whether the button is still held. Held, the drag goes on; let go, it ends as the release at the
+// last point inside (310, 210) ends it, and the moves after it pan nothing.
+TEST_F(InputTest, AMoveThatSaysTheRightButtonIsUpEndsTheDragAtTheLastPointInside) {
+    OpenStar();
+    HandleButton(ButtonRightDown, 300, 200);
+    HandlePointerMove(310, 210);
+    HandleButton(ButtonRightUp, 310, 210);
+    const UnitRect releasedInside = plotState.dataRange;
+
+    ResetProgramForTests();
     OpenStar();
     HandleButton(ButtonRightDown, 300, 200);
     HandlePointerMove(310, 210);  // and the release happens outside: no message
+    HandleRightButtonHeld(true);
+    HandlePointerMove(305, 205);  // still held: the drag goes on
     EXPECT_EQ(CurrentButtonState(), ButtonRightDown);
     EXPECT_EQ(plotState.panIdle, 0);
-    HandlePointerMove(320, 220);  // back inside with the button up: the drag goes on
-    EXPECT_EQ(plotState.panIdle, 0);
-    EXPECT_EQ(CurrentButtonState(), ButtonRightDown);
+    HandlePointerMove(310, 210);
+    HandleRightButtonHeld(false);  // back inside with the button up
+    HandlePointerMove(420, 330);
+    EXPECT_EQ(CurrentButtonState(), 0);
+    EXPECT_EQ(plotState.panIdle, 1);
+    EXPECT_EQ(plotState.dataRange.left, releasedInside.left);
+    EXPECT_EQ(plotState.dataRange.right, releasedInside.right);
+    EXPECT_EQ(plotState.dataRange.bottom, releasedInside.bottom);
+    EXPECT_EQ(plotState.dataRange.top, releasedInside.top);
+    // Without a drag, a move with the button up changes nothing.
+    HandleRightButtonHeld(false);
+    EXPECT_EQ(CurrentButtonState(), 0);
 }
 
 }  // namespace

@@ -443,9 +443,10 @@ TEST_F(NavigationTest, JLabelsTheSameLinesWithJulianDatesAndAgainWithDates) {
     const unsigned x = static_cast<unsigned>(At(120).x), y = static_cast<unsigned>(At(120).y);
     HandleMiddleButton(true, x, y);
     char expected[600];
-    std::snprintf(expected, sizeof expected, "%s, series 1: JD %.5f, magnitude %.3f", (folder / "star").string().c_str(),
+    std::snprintf(expected, sizeof expected, "%s, series 1: JD %.5f, magnitude %.3f, ", (folder / "star").string().c_str(),
                   Times()[120] + 2415019.5, Magnitudes()[120]);
-    EXPECT_EQ(platformRecord.lastTitle, expected);
+    // The date and the time of day are left out; the marks the file gives follow as ever.
+    EXPECT_EQ(platformRecord.lastTitle.substr(0, std::strlen(expected)), expected);
     HandleMiddleButton(false, x, y);
 
     HandleTypedChar('J');

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/array_pool.h"
+#include "data/observation_loader.h"
 #include "draw/font_palette.h"
 #include "draw/literal_painter.h"
 #include "draw/primitives.h"
@@ -74,7 +75,7 @@ Snapshot Take() {
     Snapshot s;
     std::memcpy(s.state, &plotState, sizeof s.state);
     for (std::size_t offset : {offsetof(PlotState, timeBase), offsetof(PlotState, magnitudeBase),
-                               offsetof(PlotState, vertexBase)})
+                               offsetof(PlotState, marksBase), offsetof(PlotState, vertexBase)})
         std::memset(s.state + offset, 0, sizeof(PoolIndex));
     std::memcpy(s.points, &CurrentGesture(), sizeof s.points);
     s.buttons = CurrentButtonState();
@@ -271,6 +272,37 @@ TEST_F(ReadoutTest, NoHitWithoutAnObservationInTheWindow) {
     EXPECT_EQ(Nearest(787, 545).series, 0) << "curve dragged away";
 }
 
+// A star of one observation, or with every observation at one Julian Date: the first view centres
+// the date (and the one magnitude), so the observations are drawn inside the window, where the
+// readout finds them.
+TEST_F(ReadoutTest, AStarWithoutATimeSpanIsDrawnInTheMiddleAndReadOffThere) {
+    struct Case {
+        const char* what;
+        std::vector<Observation> observations;
+    } const cases[] = {
+        {"one observation", {{100.0, 8.0}}},
+        {"three at one date", {{100.0, 8.0}, {100.0, 8.4}, {100.0, 8.2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        LoadAndOpen(c.observations, ClientWidth, ClientHeight);
+        const double middleX = ClientWidth / 2.0, middleY = ClientHeight / 2.0;
+        for (std::size_t j = 0; j < c.observations.size(); ++j) {
+            EXPECT_NEAR(At(static_cast<int32_t>(j)).x, middleX, 1.0) << "observation " << j;
+            EXPECT_TRUE(Inside(At(static_cast<int32_t>(j)))) << "observation " << j;
+        }
+        if (c.observations.size() == 1) {
+            EXPECT_NEAR(At(0).y, middleY, 1.0);
+        }
+        HandleMiddleButton(true, static_cast<unsigned>(middleX), static_cast<unsigned>(middleY));
+        EXPECT_EQ(MarkedObservation().series, 1);
+        EXPECT_EQ(platformRecord.lastTitle, TitleOf(MarkedObservation()));
+        HandleMiddleButton(false, 0, 0);
+        TearDown();
+    }
+}
+
 // --- the title -----------------------------------------------------------------------------------
 
 TEST(ReadoutTitleTest, DateTimeJulianDateAndMagnitudeAsTheFilesWriteThem) {
@@ -289,6 +321,8 @@ TEST(ReadoutTitleTest, DateTimeJulianDateAndMagnitudeAsTheFilesWriteThem) {
         {41500.00035, 8.0, {1, 0}, "SS_Cyg, series 1: 15/ 8/2013 00:01 UT, JD 2456519.50035, magnitude 8.000"},
         {41500.99970, 8.0, {1, 0}, "SS_Cyg, series 1: 16/ 8/2013 00:00 UT, JD 2456520.49970, magnitude 8.000"},
         {41638.99980, -1.25, {2, 0}, "SS_Cyg, series 2:  1/ 1/2014 00:00 UT, JD 2456658.49980, magnitude -1.250"},
+        // The year of an early date whole, as the axis, which cuts its labels, would not write it.
+        {2451.5 - 2415019.5, 3.0, {1, 0}, "SS_Cyg, series 1: 11/ 8/-4706 00:00 UT, JD 2451.50000, magnitude 3.000"},
         // A time whose day is no day number: no date.
         {1e12, 3.0, {1, 0}, "SS_Cyg, series 1: JD 1000002415019.50000, magnitude 3.000"},
         {0.0, 0.0, {0, 0}, "SS_Cyg, no observation in the window"},
@@ -341,6 +375,36 @@ TEST(ReadoutTitleTest, ThePhaseViewAddsThePhase) {
         EXPECT_STREQ(text, c.expected);
     }
     ResetPhaseFoldForTests();
+}
+
+// What the file says of an observation follows its magnitude, each only when said, in the title's
+// encoding: a fainter-than's "<", an uncertain value's ":", the band, the observer, the
+// uncertainty and whether it is discrepant.
+TEST_F(ReadoutTest, TheTitleSaysWhatTheFileSaysOfTheObservation) {
+    WriteFile(1, {"2456519.63502,<12.5,,,Vis.,ABC,,,,,,,,Z",
+                  "2456520.63502,10.5:,0.01,,V,XYZ,,,,,,,,T",
+                  "2456521.63502,9.25,,0.125,B,,,,,,,,,D",
+                  "2456522.63502 8.5",
+                  "2456523.63502,<7.5:,None,,Visual,Q,,,,,,,,V"});
+    band = "";
+    OpenProgram();
+    const std::string plusMinus = TitleIsUtf8 ? "\xC2\xB1" : "\xB1";
+    const std::string star = (folder / "star").string();
+    const std::string expected[] = {
+        star + ", series 1: 15/ 8/2013 03:14 UT, JD 2456519.63502, magnitude <12.500, Vis., observer ABC",
+        star + ", series 1: 16/ 8/2013 03:14 UT, JD 2456520.63502, magnitude 10.500:, V, observer XYZ, " + plusMinus +
+            "0.010, discrepant",
+        star + ", series 1: 17/ 8/2013 03:14 UT, JD 2456521.63502, magnitude 9.250, B, " + plusMinus +
+            "0.125, discrepant",
+        star + ", series 1: 18/ 8/2013 03:14 UT, JD 2456522.63502, magnitude 8.500",
+        star + ", series 1: 19/ 8/2013 03:14 UT, JD 2456523.63502, magnitude <7.500:, Visual, observer Q",
+    };
+    ASSERT_EQ(plotState.pointCount, 5);
+    for (int32_t k = 0; k < 5; ++k) {
+        // Lumicurve32 reverses the first file without a band.
+        const int32_t index = BuildFirstSeriesOrder == FirstSeriesOrder::ReverseWithoutBand ? 4 - k : k;
+        EXPECT_EQ(TitleOf({1, index}), expected[k]);
+    }
 }
 
 // --- the held button -----------------------------------------------------------------------------
@@ -511,27 +575,47 @@ TEST_F(ReadoutTest, OtherInputWhileHeldKeepsTheReadoutInTheTitle) {
     }
 }
 
-TEST_F(ReadoutTest, F5WhileHeldSearchesTheStarAsReadAgain) {
-    WriteSeries(1, EvenSeries(100.0, 0.25, 41));
-    WriteSeries(2, EvenSeries(98.0, 5.0, 9));
-    StartFromCommandLine("", ClientWidth, ClientHeight);
-    const int32_t target = plotState.seriesStart[2] + 2;  // series 2 at time 108
-    unsigned x = 0, y = 0;
-    PixelOf(target, x, y);
-    HandleMiddleButton(true, x, y);
-    ASSERT_EQ(MarkedObservation().index, target);
+// F5 with the button held over an observation of series 2, whose index into the columns a new
+// first file moves. The reload itself drops the mark of the load before, whose index the columns
+// read now may not have; the input that read the star again then searches it anew.
+TEST_F(ReadoutTest, F5WhileHeldDropsTheOldMarkAndSearchesTheStarAsReadAgain) {
+    struct Case {
+        const char* name;
+        int firstFileObservations;  // 0: the first file is gone
+        ObservationHit expected;    // after F5, at the same pointer position
+    } const cases[] = {
+        {"three observations more", 44, {2, 44 + 2}},
+        {"cut to five observations", 5, {2, 5 + 2}},
+        // A fresh start's view without a first series: nothing is drawn, nothing is found.
+        {"the first file gone", 0, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        WriteSeries(1, EvenSeries(100.0, 0.25, 41));
+        WriteSeries(2, EvenSeries(98.0, 5.0, 9));
+        StartFromCommandLine("", ClientWidth, ClientHeight);
+        const int32_t target = plotState.seriesStart[2] + 2;  // series 2 at time 108
+        unsigned x = 0, y = 0;
+        PixelOf(target, x, y);
+        HandleMiddleButton(true, x, y);
+        ASSERT_EQ(MarkedObservation().index, target);
 
-    // Three more observations at the end of the first file move series 2 along the columns.
-    std::FILE* file = std::fopen((folder / "star_1").string().c_str(), "ab");
-    ASSERT_NE(file, nullptr);
-    for (double time : {110.25, 110.5, 110.75}) std::fprintf(file, "%s\n", ObservationLine(time, 8.5).c_str());
-    std::fclose(file);
-    HandleKeyDown(KeyF5);
-    ASSERT_EQ(plotState.seriesStart[2], 44);
+        std::filesystem::remove(folder / "star_1");
+        if (c.firstFileObservations > 0) WriteSeries(1, EvenSeries(100.0, 0.25, c.firstFileObservations));
+        ReloadStar();
+        EXPECT_EQ(MarkedObservation().series, 0) << "the mark of the load before is kept";
 
-    EXPECT_EQ(MarkedObservation().series, 2);
-    EXPECT_EQ(MarkedObservation().index, target + 3);
-    EXPECT_EQ(platformRecord.lastTitle, TitleOf(MarkedObservation()));
+        HandleKeyDown(KeyF5);
+        EXPECT_EQ(plotState.pointCount, c.firstFileObservations);
+        EXPECT_EQ(MarkedObservation().series, c.expected.series);
+        if (c.expected.series != 0) {
+            EXPECT_EQ(MarkedObservation().index, c.expected.index);
+        }
+        EXPECT_EQ(platformRecord.lastTitle, TitleOf(MarkedObservation()));
+        HandleMiddleButton(false, x, y);
+        TearDown();
+    }
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 // real export and for a generated star of 1,000,000 observations in three series, the third out of
 // time order. The script sweeps near the first series' end, inside the last series, and into a gap
 // of the first series where the sweep ends itself; each sweep is followed by what may show its
-// scene otherwise (S, drags, resizes, exposes, K, F5).
+// scene otherwise (S, drags, resizes, exposes, K, F5); F5 also reads a shorter first file, and the
+// whole one again, with the middle button held.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -188,6 +189,26 @@ void AddDrag(std::vector<Step>& steps, const std::string& name, unsigned fromX, 
 
 void Tick() { HandleTimerTick(); }
 
+// The star's first file, and a copy of it as the start-up read it.
+fs::path firstFile;
+fs::path keptFirstFile;
+
+// F5 with the first file cut to its first six lines: the columns read then are shorter than any
+// index the readout's mark held before.
+void ReloadACutFirstFile() {
+    std::ifstream in(keptFirstFile, std::ios::binary);
+    std::ofstream out(firstFile, std::ios::binary | std::ios::trunc);
+    std::string line;
+    for (int i = 0; i < 6 && std::getline(in, line); ++i) out << line << "\n";
+    out.close();
+    PressKey(KeyF5);
+}
+
+void ReloadTheWholeFirstFile() {
+    fs::copy_file(keptFirstFile, firstFile, fs::copy_options::overwrite_existing);
+    PressKey(KeyF5);
+}
+
 std::vector<Step> Gestures() {
     std::vector<Step> steps;
     auto add = [&](std::string name, std::function<void()> act, Holds holds = Holds::Any) {
@@ -259,6 +280,10 @@ std::vector<Step> Gestures() {
     add("tick before F5", Tick);
     add("F5 during the sweep", [] { PressKey(KeyF5); }, Holds::Whole);
     AddDrag(steps, "drag after F5", 300, 330, 470, 260);
+    add("readout held before F5", [] { HandleMiddleButton(true, Width / 2, Height / 2); });
+    add("F5 of a shorter first file with the readout held", ReloadACutFirstFile);
+    add("F5 of the whole first file again with the readout held", ReloadTheWholeFirstFile);
+    add("readout released after F5", [] { HandleMiddleButton(false, Width / 2, Height / 2); });
 
     // A sweep that runs into a gap of the first series ends itself and leaves its last scene up,
     // where the mouse works again.
@@ -302,6 +327,9 @@ protected:
             }
             prefix = (folder / "star_").string();
         }
+        firstFile = prefix + "1";
+        keptFirstFile = folder / "kept_first_file";
+        fs::copy_file(firstFile, keptFirstFile);
     }
 
     void TearDown() override {

@@ -127,16 +127,25 @@ TEST_F(PhaseFoldTest, EveryObservationIsDrawnAtItsPhaseAndACycleLater) {
     }
 }
 
-// Of equally bright observations the earliest sets phase 0, in whatever order the file holds them.
-TEST_F(PhaseFoldTest, TheDefaultEpochIsTheEarliestOfTheBrightest) {
-    const int64_t day = UnitsPerDay;
-    Write(1, {{2459005 * day, 7.0}, {2459003 * day + 25000, 7.0}, {2459001 * day, 7.5}, {2459009 * day, 8.0}});
-    Write(2, {{2459002 * day, 5.0}});  // brighter, but not of series 1
+// Of equally bright observations the earliest sets phase 0, in whatever order the file holds them;
+// a fainter-than value, a limit the star was not seen at, sets none unless the series holds only
+// limits.
+TEST_F(PhaseFoldTest, TheDefaultEpochIsTheEarliestOfTheBrightestSeen) {
+    const char* header = "JD,Magnitude,Uncertainty,HQuncertainty,Band,Observer Code";
+    WriteFile(1, {header, "2459005.0,7.0,,,V,OBS", "2459003.25,7.0,,,V,OBS", "2459001.0,7.5,,,V,OBS",
+                  "2459002.0,<6.0,,,V,OBS", "2459009.0,8.0,,,V,OBS"});
+    WriteFile(2, {header, "2459002.0,5.0,,,V,OBS"});  // brighter, but not of series 1
     Start("Period=2");
-    ASSERT_EQ(plotState.pointCount, 4);
+    ASSERT_EQ(plotState.pointCount, 5);
     EXPECT_EQ(CurrentFold().epoch, Times()[1]);
     EXPECT_EQ(PhaseOf(CurrentFold(), Times()[1]), 0.0);
     EXPECT_DOUBLE_EQ(PhaseOf(CurrentFold(), Times()[0]), 0.875);
+
+    ResetProgramForTests();
+    WriteFile(1, {header, "2459005.0,<7.0,,,V,OBS", "2459003.25,<6.5,,,V,OBS", "2459004.0,<8.0,,,V,OBS"});
+    Start("Period=2");
+    ASSERT_EQ(plotState.pointCount, 3);
+    EXPECT_EQ(CurrentFold().epoch, Times()[1]) << "limits alone: the brightest of them";
 }
 
 // Two cycles with the first view's margins, the magnitudes of series 1 as the time view pads them;

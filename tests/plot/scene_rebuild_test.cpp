@@ -46,20 +46,31 @@ TEST(FindFloorIndex, FindsTheIntervalOfTheKey) {
 // An array of no values has no element at or before any key; nothing is read.
 TEST(FindFloorIndex, EmptyArrayHasNoFloor) { EXPECT_EQ(FindFloorIndex(nullptr, 1.0, 0), -1); }
 
-TEST(ComputeDataRange, PadsTenPercentInTimeAndFiveInMagnitude) {
-    const double times[] = {20.0, 10.0, 15.0};
-    const double magnitudes[] = {12.5, 13.0, 12.0};
-    UnitRect range = ComputeDataRange(times, magnitudes, 3);
-    EXPECT_DOUBLE_EQ(range.left, 9.0);
-    EXPECT_DOUBLE_EQ(range.right, 21.0);
-    EXPECT_DOUBLE_EQ(range.bottom, 11.95);
-    EXPECT_DOUBLE_EQ(range.top, 13.05);
+// An axis without a span (one observation, or every observation at one date or one magnitude) is
+// centred in a day either side in time and half a magnitude either side in magnitude.
+TEST(ComputeDataRange, PadsTenPercentInTimeAndFiveInMagnitudeAndCentresAValueWithoutSpan) {
+    struct Case {
+        const char* what;
+        std::vector<double> times, magnitudes;
+        UnitRect expected;
+    } const cases[] = {
+        {"spans on both axes", {20.0, 10.0, 15.0}, {12.5, 13.0, 12.0}, {9.0, 21.0, 11.95, 13.05}},
+        {"one observation", {20.0}, {12.5}, {19.0, 21.0, 12.0, 13.0}},
+        {"every observation at one date", {20.0, 20.0, 20.0}, {12.5, 13.0, 12.0}, {19.0, 21.0, 11.95, 13.05}},
+        {"every observation at one magnitude", {20.0, 10.0}, {12.5, 12.5}, {9.0, 21.0, 12.0, 13.0}},
+    };
+    for (const Case& c : cases) {
+        const UnitRect range =
+            ComputeDataRange(c.times.data(), c.magnitudes.data(), static_cast<int32_t>(c.times.size()));
+        EXPECT_DOUBLE_EQ(range.left, c.expected.left) << c.what;
+        EXPECT_DOUBLE_EQ(range.right, c.expected.right) << c.what;
+        EXPECT_DOUBLE_EQ(range.bottom, c.expected.bottom) << c.what;
+        EXPECT_DOUBLE_EQ(range.top, c.expected.top) << c.what;
+    }
     // Only the first n observations count.
-    range = ComputeDataRange(times, magnitudes, 1);
-    EXPECT_EQ(range.left, 20.0);
-    EXPECT_EQ(range.right, 20.0);
-    EXPECT_EQ(range.bottom, 12.5);
-    EXPECT_EQ(range.top, 12.5);
+    const double times[] = {20.0, 10.0};
+    const double magnitudes[] = {12.5, 13.0};
+    EXPECT_DOUBLE_EQ(ComputeDataRange(times, magnitudes, 1).left, 19.0);
 }
 
 // Ten observations at days 100 to 109, one a day, and a second series that is always drawn whole.

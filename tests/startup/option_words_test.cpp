@@ -168,6 +168,39 @@ TEST(OptionWords, AValueAnOptionDoesNotTakeIsRefusedWithThatOptionsMessage) {
     }
 }
 
+// The band words are read as the band option reads its band: in any case, cut to six characters,
+// any word beginning with VIS the visual band; they are kept as the codes the exports write.
+TEST(OptionWords, BandWordsAreReadAsTheBandOptionReadsItsBand) {
+    struct Case {
+        const char* words;
+        std::vector<std::string> bands;
+    };
+    const Case cases[] = {
+        {"B Vis.", {"B", "Vis."}},
+        {"b v visual VIS vIs. Visualisation", {"B", "V", "Vis.", "Vis.", "Vis.", "Vis."}},
+        {"tg sthbw hac", {"TG", "STHBW", "HAC"}},
+        {"STHBWXYZ", {}},  // STHBWX
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        ViewOptions options;
+        std::string message;
+        const bool read = ReadOptionWords(Words(c.words), options, message);
+        EXPECT_EQ(read, !c.bands.empty()) << message;
+        EXPECT_EQ(options.bands, read ? c.bands : std::vector<std::string>{});
+    }
+}
+
+// A word that names no band refuses the command line with the unknown band's message, naming it.
+TEST(OptionWords, AnUnknownBandWordIsRefusedByName) {
+    for (const std::string word : {"Q", "BV", "Green-Vis.", "N/A", "STHBWX", "x"}) {
+        ViewOptions options;
+        std::string message;
+        EXPECT_FALSE(ReadOptionWords({"B", word, "Errors=on"}, options, message)) << word;
+        EXPECT_EQ(message, "Please, give a known filter in place of \"" + word + "\", \"B\" for instance !");
+    }
+}
+
 // A period or an epoch so large that no double holds it is refused, as a value beyond a double's
 // range is.
 TEST(OptionWords, AValueBeyondTheDoublesIsRefused) {
@@ -243,6 +276,33 @@ TEST_F(OptionStartup, ABandOptionAfterTheStarNameChangesNothing) {
     EXPECT_EQ(Start("Star Filter=B"), whole);
     EXPECT_EQ(plotState.pointCount, observations);
     EXPECT_EQ(plotState.bandName[0], '\0');
+}
+
+// Band words after the star name: their series follow the first, and a word that names no band
+// leaves the star unread.
+TEST_F(OptionStartup, BandWordsAddSeriesAndAnUnknownOneIsRefused) {
+    const std::string usual = Start("Filter=B Star");
+    EXPECT_EQ(Start("Filter=B Star v B"), usual);
+    EXPECT_EQ(plotState.seriesCount, 3);
+    EXPECT_EQ(plotState.seriesStart[4], 3) << "B, then V and B again";
+    EXPECT_EQ(CurrentViewOptions().bands, (std::vector<std::string>{"V", "B"}));
+
+    EXPECT_EQ(Start("Filter=B Star V Bee"), "Please, give a known filter in place of \"Bee\", \"B\" for instance !");
+    EXPECT_TRUE(OptionRefused());
+    EXPECT_EQ(plotState.seriesCount, 0);
+}
+
+// Hiding options leave their observations out of the load.
+TEST_F(OptionStartup, HidingOptionsLeaveTheirObservationsOut) {
+    stars.Write("Star_1", "2456527.5,<11.5,,,B,OBS\n2456528.5,11.7,,,B,OBS,,,,,,,,T\n2456529.5,11.9,,,B,OBS\n");
+    Start("Filter=B Star");
+    EXPECT_EQ(plotState.pointCount, 3);
+    Start("Filter=B Star Fainter=hide");
+    EXPECT_EQ(plotState.pointCount, 2);
+    Start("Filter=B Star Discrepant=hide Fainter=hide");
+    EXPECT_EQ(plotState.pointCount, 1);
+    Start("Filter=B Star Discrepant=grey Fainter=mark");
+    EXPECT_EQ(plotState.pointCount, 3) << "marked or grey, they are drawn";
 }
 
 // A band option the command line refuses keeps its own message, whatever follows the star name.

@@ -7,6 +7,9 @@
 #include "base/plot_state.h"
 #include "data/array_pool.h"
 #include "data/line_channel.h"
+#include "data/observation_loader.h"
+#include "data/observation_marks.h"
+#include "data/shown_observations.h"
 #include "draw/batched_painter.h"
 #include "draw/font_palette.h"
 #include "draw/journal.h"
@@ -39,6 +42,9 @@ const std::string initialTitle = titleText;
 void ResetProgramForTests() {
     plotState = PlotState{};
     ResetPoolForTests();
+    ResetMarkTablesForTests();
+    ResetShownObservationsForTests();
+    ResetLoadedSeriesForTests();
     ResetJournalForTests();
     ResetPrimitivesForTests();
     ResetSceneForTests();

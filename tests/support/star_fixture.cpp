@@ -93,6 +93,22 @@ double SceneToData(int axis, double scene) { return PlotUnitsToData(plotState, a
 
 double DataPerPlotUnit(int axis) { return 1.0 / std::fabs(plotState.axisScale[axis]); }
 
+void ExpectSameRange(const UnitRect& a, const UnitRect& b) {
+    EXPECT_EQ(a.left, b.left);
+    EXPECT_EQ(a.right, b.right);
+    EXPECT_EQ(a.bottom, b.bottom);
+    EXPECT_EQ(a.top, b.top);
+}
+
+void ExpectSameScene(const std::vector<glrec::Primitive>& scene, const std::vector<glrec::Primitive>& expected) {
+    ASSERT_EQ(scene.size(), expected.size());
+    for (std::size_t i = 0; i < scene.size(); ++i) {
+        EXPECT_EQ(scene[i].mode, expected[i].mode) << "primitive " << i;
+        EXPECT_EQ(scene[i].vertices, expected[i].vertices) << "primitive " << i;
+        EXPECT_EQ(scene[i].colour, expected[i].colour) << "primitive " << i;
+    }
+}
+
 void ExpectPlotStateInvariants(const char* context) {
     EXPECT_EQ(BrokenPlotRules(), std::vector<std::string>{}) << context;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/plot_state.h"
+#include "support/gl_recorder.h"
 #include "support/program_reset.h"
 #include "support/scratch_folder.h"
 
@@ -54,6 +55,10 @@ double DataToScene(int axis, double value);
 double SceneToData(int axis, double scene);
 // One PlotUnit in data units on the axis: the precision the whole-number axisOffset leaves.
 double DataPerPlotUnit(int axis);
+
+void ExpectSameRange(const UnitRect& a, const UnitRect& b);
+// The same primitives, in the same order, with the same vertices and colours.
+void ExpectSameScene(const std::vector<glrec::Primitive>& scene, const std::vector<glrec::Primitive>& expected);
 
 // The invariants that every writer of the plot state keeps.
 void ExpectPlotStateInvariants(const char* context);

@@ -125,6 +125,21 @@ TEST(Prepare, SplitsTheRealExportsByTheirBandColumn) {
     }
 }
 
+// Older exports write the visual band "Visual": the band "Vis." takes those lines as the viewer
+// does, while "Visual" given itself takes only them.
+TEST(Prepare, TheVisualOfOlderExportsIsTheVisualBand) {
+    ScratchDirectory dir;
+    const std::string visual = "2445000.1,9.2,,,Visual,AB,,,,,,No,,G,,,,SS Cyg,,STD,\n";
+    const std::string vis = "2445000.2,9.3,,,Vis.,AB,,,,,,No,,D,,,,SS Cyg,,STD,\n";
+    const std::string v = "2445000.3,9.4,,,V,AB,,,,,,No,,P,,,,SS Cyg,,STD,\n";
+    WriteText(dir / "old.csv", visual + vis + v);
+    RunResult run = RunCommand({{Prepare, "old.csv", "Star", "Vis.", "Visual", "V"}, dir.path()});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(ReadText(dir / "Star_2"), visual + vis);
+    EXPECT_EQ(ReadText(dir / "Star_3"), visual);
+    EXPECT_EQ(ReadText(dir / "Star_4"), v);
+}
+
 // The bundled two-series star is what the program writes from its first file.
 TEST(Prepare, WritesTheBundledTwoSeriesStar) {
     ScratchDirectory dir;

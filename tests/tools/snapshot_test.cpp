@@ -128,7 +128,9 @@ TEST(Snapshot, DrawsTheDefaultStarWithoutACommandLine) {
     CopyExamples(dir);
     RunResult run = RunCommand({{Snapshot, "--size", "640x480", "--output", "default.png"}, dir.path()});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_NE(run.out.find(std::string(": Quillstar88") + TitleCredits + "\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(std::string(": Quillstar88") + TitleCredits + "; series 1: 542 observations\n"),
+              std::string::npos)
+        << run.out;
     Picture picture = ReadPng(dir / "default.png");
     ASSERT_EQ(picture.width, 640);
     ASSERT_EQ(picture.height, 480);
@@ -548,6 +550,52 @@ TEST(Snapshot, RefusesAnOutputFileTheUserMayNotWrite) {
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
                   c.throughLink ? 5 : 4) << "no temporary file is left";
     }
+}
+
+// The star named by a path, as a desktop hands a file over, draws the picture of the same files
+// named by the star name; a path that names nothing keeps the definition's message.
+TEST(Snapshot, DrawsTheStarThatAPathNames) {
+    ScratchDirectory dir;
+    std::filesystem::create_directories(dir / "my data");
+    std::filesystem::create_directories(dir / "other");
+    for (const char* name : {"T_UMi_1", "T_UMi_2"}) CopyFile(Examples + "/" + name, dir / ("my data/" + std::string(name)));
+    CopyFile(Examples + "/T_UMi_1", dir / "other/aavsodata_5f1c2e.txt");
+    CopyFile(Examples + "/T_UMi_1", dir / "other/T_UMi_1");
+    RunResult byName = RunCommand({{Snapshot, "--output", "../both.png", "Filter=Visual", "T_UMi"}, dir / "my data"});
+    RunResult firstAlone = RunCommand({{Snapshot, "--output", "../alone.png", "Filter=Visual", "T_UMi"}, dir / "other"});
+    ASSERT_EQ(byName.exitStatus, 0) << byName.err;
+    ASSERT_EQ(firstAlone.exitStatus, 0) << firstAlone.err;
+
+    const std::string visual = std::string(TitleCredits) + " _ Filter = Visual";
+    // What the report adds of the series: the visual estimates of file 1, and file 2 whole.
+    const std::string firstCount = "; series 1: 701 observations";
+    const std::string bothCounts = firstCount + ", series 2: 287 observations";
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;  // after the band option
+        std::string title;
+        const char* picture;  // the picture it must give
+    } const cases[] = {
+        {"file 1 through a folder with a blank", {"my data/T_UMi_1"}, "T_UMi" + visual + bothCounts, "both.png"},
+        {"file 2 by its full path", {dir / "my data/T_UMi_2"}, "T_UMi" + visual + bothCounts, "both.png"},
+        {"file 2 in two words", {"my", "data/T_UMi_2"}, "T_UMi" + visual + bothCounts, "both.png"},
+        {"the star name with its folder", {"my data/T_UMi"}, "my data/T_UMi" + visual + bothCounts, "both.png"},
+        {"a single export under any name", {"other/aavsodata_5f1c2e.txt"},
+         "aavsodata_5f1c2e.txt" + visual + firstCount, "alone.png"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> words{Snapshot, "--output", "path.png", "Filter=Visual"};
+        words.insert(words.end(), c.arguments.begin(), c.arguments.end());
+        RunResult run = RunCommand({words, dir.path()});
+        ASSERT_EQ(run.exitStatus, 0) << c.name << ": " << run.err;
+        EXPECT_EQ(run.out, "lumicurve-snapshot: wrote path.png (796x558): " + c.title + "\n") << c.name;
+        EXPECT_TRUE(ReadPng(dir / "path.png") == ReadPng(dir / c.picture)) << c.name;
+    }
+    EXPECT_FALSE(ReadPng(dir / "both.png") == ReadPng(dir / "alone.png"));
+
+    RunResult missing = RunCommand({{Snapshot, "--output", "path.png", "Filter=Visual", "my data/T_UMi_3"}, dir.path()});
+    EXPECT_EQ(missing.exitStatus, 1);
+    EXPECT_EQ(missing.err, "lumicurve-snapshot: Please, create at least the file my_1 !\n");
 }
 
 TEST(Snapshot, SaysItsVersion) {

@@ -63,23 +63,6 @@ protected:
     }
 };
 
-void ExpectSameRange(const UnitRect& a, const UnitRect& b) {
-    EXPECT_EQ(a.left, b.left);
-    EXPECT_EQ(a.right, b.right);
-    EXPECT_EQ(a.bottom, b.bottom);
-    EXPECT_EQ(a.top, b.top);
-}
-
-// The same primitives, in the same order, with the same vertices and colours.
-void ExpectSameScene(const std::vector<glrec::Primitive>& scene, const std::vector<glrec::Primitive>& expected) {
-    ASSERT_EQ(scene.size(), expected.size());
-    for (std::size_t i = 0; i < scene.size(); ++i) {
-        EXPECT_EQ(scene[i].mode, expected[i].mode) << "primitive " << i;
-        EXPECT_EQ(scene[i].vertices, expected[i].vertices) << "primitive " << i;
-        EXPECT_EQ(scene[i].colour, expected[i].colour) << "primitive " << i;
-    }
-}
-
 TEST_F(StarReloadTest, KeepsTheRangeAndShowsTheObservationsAddedWhereTheyFall) {
     WriteSeries(1, EvenSeries(100.0, 1.0, 50));
     WriteSeries(2, EvenSeries(110.0, 2.0, 5));

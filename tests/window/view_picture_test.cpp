@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "draw/primitives.h"
+#include "files/user_folders.h"
 #include "interaction/input_messages.h"
 #include "startup/command_line.h"
 #include "support/gl_recorder.h"
@@ -105,15 +107,30 @@ TEST_F(ViewPictureTest, PSavesTheFrameItPresentsUnderTheNextFreeName) {
     HandleKeyDown('P');
     HandleTypedChar('p');
 
-    // The frame is drawn, read back, then presented once.
+    // The frame is drawn, then read back in bands of rows from the top, which together are the
+    // whole client area, then presented once.
     const auto& calls = glrec::Immediate().calls;
-    std::size_t clear = calls.size(), read = calls.size();
+    std::size_t clear = calls.size();
+    std::vector<std::vector<double>> reads;
     for (std::size_t i = 0; i < calls.size(); ++i) {
         if (calls[i].name == "glClear" && clear == calls.size()) clear = i;
-        if (calls[i].name == "glReadPixels") read = i;
+        if (calls[i].name == "glReadPixels") {
+            EXPECT_GT(i, clear);
+            reads.push_back(calls[i].args);
+        }
     }
-    ASSERT_LT(clear, read);
-    EXPECT_EQ(calls[read].args, (std::vector<double>{0, 0, 788, 546, GL_RGB, GL_UNSIGNED_BYTE}));
+    ASSERT_GT(reads.size(), 1u);
+    double top = 546;
+    for (const std::vector<double>& read : reads) {
+        ASSERT_EQ(read.size(), 6u);
+        EXPECT_EQ(read[0], 0);
+        EXPECT_EQ(read[1] + read[3], top) << "the bands do not follow one another from the top";
+        EXPECT_EQ(read[2], 788);
+        EXPECT_EQ(read[4], GL_RGB);
+        EXPECT_EQ(read[5], GL_UNSIGNED_BYTE);
+        top = read[1];
+    }
+    EXPECT_EQ(top, 0) << "the bands do not reach the bottom row";
     EXPECT_EQ(platformRecord.framesPresented, 1);
 
     const fs::path first = folder / "star_view_1.png";
@@ -134,14 +151,70 @@ TEST_F(ViewPictureTest, PSavesTheFrameItPresentsUnderTheNextFreeName) {
     EXPECT_EQ(platformRecord.lastTitle, usual);
 }
 
-TEST_F(ViewPictureTest, AFolderThatCannotHoldThePictureGivesTheReasonAndNoFile) {
+// A star folder that cannot hold the picture (here one that is gone): the picture goes into the
+// user's pictures folder, under the star's first free view name there, and the title says where.
+// When that cannot hold it either, the title gives the name last tried and the system's reason.
+#ifndef _WIN32
+TEST_F(ViewPictureTest, AStarFolderThatCannotHoldThePictureSavesIntoThePicturesFolder) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> userDirs;  // the lines of ~/.config/user-dirs.dirs; none: no file
+        bool picturesFolderMade;
+        bool homeMade;
+        const char* savedIn;  // under the scratch folder; nullptr: nothing saved
+    } const cases[] = {
+        {"the user-dirs file's pictures folder", {"# written by xdg-user-dirs-update", "XDG_PICTURES_DIR=\"$HOME/Bilder\""},
+         true, true, "home/Bilder"},
+        {"no user-dirs file: the home folder", {}, false, true, "home"},
+        {"a pictures folder that does not exist: the home folder", {"XDG_PICTURES_DIR=\"$HOME/Bilder\""}, false,
+         true, "home"},
+        {"neither", {}, false, false, nullptr},
+    };
+    const std::string savedHome = getenv("HOME") != nullptr ? getenv("HOME") : "";
+    const char* savedConfig = getenv("XDG_CONFIG_HOME");
+    const std::string config = savedConfig != nullptr ? savedConfig : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const fs::path home = folder / "home";
+        if (c.homeMade) fs::create_directories(home / ".config");
+        if (c.picturesFolderMade) fs::create_directories(home / "Bilder");
+        if (!c.userDirs.empty()) {
+            std::ofstream dirs(home / ".config" / "user-dirs.dirs");
+            for (const std::string& line : c.userDirs) dirs << line << "\n";
+        }
+        setenv("HOME", home.string().c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        WriteSeries(1, EvenSeries(100.0, 1.0, 50));
+        const fs::path missing = folder / "gone" / "star";
+        StartFromCommandLine(missing.string());
+        HandleTypedChar('p');
+        const fs::path tried = folder / (c.savedIn != nullptr ? c.savedIn : "home") / "star_view_1.png";
+        if (c.savedIn != nullptr) {
+            EXPECT_EQ(platformRecord.lastTitle, "Saved " + tried.string());
+            EXPECT_EQ(PngSize(ReadBytes(tried)), std::make_pair(788u, 546u));
+        } else {
+            EXPECT_EQ(platformRecord.lastTitle, "Could not save " + tried.string() + ": " + std::strerror(ENOENT));
+        }
+        EXPECT_FALSE(fs::exists(folder / "gone"));
+        setenv("HOME", savedHome.c_str(), 1);
+        if (savedConfig != nullptr) setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        TearDown();
+    }
+}
+#else
+TEST_F(ViewPictureTest, AStarFolderThatCannotHoldThePictureSavesIntoThePicturesFolder) {
+    const std::string pictures = UserPicturesFolder();
+    ASSERT_TRUE(fs::is_directory(pictures)) << pictures;
     WriteSeries(1, EvenSeries(100.0, 1.0, 50));
-    const fs::path missing = folder / "gone" / "star";
-    StartFromCommandLine(missing.string());
+    StartFromCommandLine((folder / "gone" / "star").string());
+    const std::string expected = FirstFreeViewName((fs::path(pictures) / "star_").string());
     HandleTypedChar('p');
-    EXPECT_EQ(platformRecord.lastTitle,
-              "Could not save " + missing.string() + "_view_1.png: " + std::strerror(ENOENT));
+    EXPECT_EQ(platformRecord.lastTitle, "Saved " + expected);
+    EXPECT_EQ(PngSize(ReadBytes(expected)), std::make_pair(788u, 546u));
+    fs::remove(expected);
     EXPECT_FALSE(fs::exists(folder / "gone"));
 }
+#endif
 
 }  // namespace

@@ -31,7 +31,8 @@ const char Usage[] =
     "  Writes STAR_1 (the export as it is) and STAR_2, STAR_3, ... (the lines of each BAND, one band\n"
     "  per file, the header line kept), so that \"lumicurve Filter=V STAR\" shows V as series 1 and\n"
     "  each BAND as its own series. Bands are compared exactly with the Band column (\"Vis.\", \"V\",\n"
-    "  \"TG\", ...). --force overwrites existing files.\n";
+    "  \"TG\", ...; \"Vis.\" also takes the \"Visual\" of older exports). --force overwrites existing\n"
+    "  files.\n";
 
 // The viewer reads the file numbers 1 to 1024.
 constexpr std::size_t MaxSeriesFiles = 1024;
@@ -152,7 +153,7 @@ SeriesFile OneBand(const PrepareRequest& request, std::size_t number, const std:
     for (std::size_t i = 0; i < lines.size(); ++i) {
         bool found = false;
         bool header = i == 0 && IsHeaderLine(lines[i]);
-        bool inBand = !header && FileLineBandColumn(lines[i], found) == band && found;
+        bool inBand = !header && BandFieldIs(FileLineBandColumn(lines[i], found), band) && found;
         if (!header && !inBand) continue;
         file.text.append(lines[i]);
         if (file.text.back() != '\n') file.text += '\n';

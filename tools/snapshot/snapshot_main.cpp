@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/plot_state.h"
 #include "files/png_writer.h"
 #include "files/safe_write.h"
 #include "plot/phase_fold.h"
@@ -130,13 +131,19 @@ bool ParseArguments(int argc, char** argv, SnapshotRequest& request, std::string
     return true;
 }
 
-// The three start-up messages all begin so; a complete title begins with the star name, a single
-// word of the command line, which can hold neither a comma nor a blank.
-bool IsStartupMessage(const char* title) {
-    return std::strncmp(title, "Please, ", 8) == 0;
+// Whether `path` is where standard output goes (/dev/stdout, or the file it was sent to).
+// How many observations each series of the picture holds: "series 1: 11 observations, series 2: 1
+// observation"; a band the first file has no line of shows as a series of 0.
+std::string SeriesCounts() {
+    std::string counts;
+    for (int32_t k = 1; k <= plotState.seriesCount; ++k) {
+        const int32_t held = plotState.seriesStart[k + 1] - plotState.seriesStart[k];
+        if (!counts.empty()) counts += ", ";
+        counts += "series " + std::to_string(k) + ": " + std::to_string(held) + (held == 1 ? " observation" : " observations");
+    }
+    return counts.empty() ? "no series" : counts;
 }
 
-// Whether `path` is where standard output goes (/dev/stdout, or the file it was sent to).
 bool IsStandardOutput(const std::string& path) {
     struct stat output {};
     struct stat target {};
@@ -177,7 +184,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", ProgramName, WindowTitle());
         return 2;
     }
-    if (IsStartupMessage(WindowTitle())) {
+    if (StartupMessageShown()) {
         std::fprintf(stderr, "%s: %s\n", ProgramName, WindowTitle());
         return 1;
     }
@@ -202,6 +209,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: could not write %s: %s\n", ProgramName, request.output.c_str(), error.c_str());
         return 3;
     }
-    std::fprintf(report, "%s: wrote %s (%dx%d): %s\n", ProgramName, request.output.c_str(), width, height, WindowTitle());
+    std::fprintf(report, "%s: wrote %s (%dx%d): %s; %s\n", ProgramName, request.output.c_str(), width, height,
+                 WindowTitle(), SeriesCounts().c_str());
     return 0;
 }

@@ -2,7 +2,7 @@ cmake_minimum_required(VERSION 3.25)
 # Fails unless the program imports only DLLs of Windows itself and opengl32: libgcc, libstdc++ and
 # winpthread must be linked in statically. Run as
 #   cmake -DOBJDUMP=<objdump> -DPROGRAM=<exe> -P check_imports.cmake
-set(allowed kernel32.dll user32.dll gdi32.dll opengl32.dll msvcrt.dll advapi32.dll)
+set(allowed kernel32.dll user32.dll gdi32.dll opengl32.dll msvcrt.dll advapi32.dll shell32.dll ole32.dll)
 
 execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

@@ -5,10 +5,14 @@
 // rendering context, font lists) and then the first WM_SIZE, which fixes the PlotUnits scale and
 // builds the first scene; ShowWindow and UpdateWindow paint it. From then on the message loop hands
 // every message to WindowProc, which only translates: lifecycle messages go to the platform-neutral
-// handlers, input messages to the input handlers, all of window/backend.h.
+// handlers, input messages to the input handlers, all of window/backend.h; a file dropped from
+// Explorer comes as WM_DROPFILES (file_drop.cpp). "--help" and "--version" show their text and end
+// the program before any of this.
 #include <windows.h>
 
 #include "window/backend.h"
+#include "window/win32/file_drop.h"
+#include "window/win32/program_request.h"
 
 namespace {
 
@@ -69,6 +73,28 @@ void OnMouseWheel(HWND window, WPARAM wParam, LPARAM lParam) {
     HandleWheel(GET_WHEEL_DELTA_WPARAM(wParam), static_cast<unsigned>(pointer.x), static_cast<unsigned>(pointer.y));
 }
 
+// Each F5 reads the whole star again. F5 presses made while the program is busy (reading the star)
+// wait in the queue: of those, one more reads the star again, and the others ask for nothing that
+// reading does not do. They are told by the queue: until it has been empty once, two F5 presses
+// are passed on. (Their message times cannot tell them: wine's run ahead of its tick count.)
+struct ReloadPresses {
+    int passedOnSinceEmpty = 0;
+};
+ReloadPresses reloadPresses;
+
+// An auto-repeated F5 (bit 30 of lParam: the key was already down), or one passed over.
+bool ReloadPressIgnored(LPARAM flags) {
+    if ((flags & (LPARAM{1} << 30)) != 0) return true;
+    if (reloadPresses.passedOnSinceEmpty >= 2) return true;
+    ++reloadPresses.passedOnSinceEmpty;
+    return false;
+}
+
+void NoteWhetherQueueEmpty() {
+    MSG next;
+    if (PeekMessageA(&next, nullptr, 0, 0, PM_NOREMOVE) == 0) reloadPresses.passedOnSinceEmpty = 0;
+}
+
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const unsigned pixelX = LOWORD(lParam);
     const unsigned pixelY = HIWORD(lParam);
@@ -80,6 +106,10 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_CREATE:
         CreateRenderContext(window);
         HandleCreate();
+        AcceptFileDrops(window);
+        return 0;
+    case WM_DROPFILES:
+        OpenDroppedFiles(reinterpret_cast<HDROP>(wParam));
         return 0;
     case WM_DESTROY:
         KillTimer(window, TimerId);
@@ -96,6 +126,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         Paint(window);
         break;
     case WM_KEYDOWN:
+        if (wParam == VK_F5 && ReloadPressIgnored(lParam)) break;
         HandleKeyDown(static_cast<int>(wParam));
         break;
     case WM_KEYUP:
@@ -108,6 +139,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         HandleTimerTick();
         return 0;
     case WM_MOUSEMOVE:
+        HandleRightButtonHeld((wParam & MK_RBUTTON) != 0);
         HandlePointerMove(pixelX, pixelY);
         HandleMiddleButton((wParam & MK_MBUTTON) != 0, pixelX, pixelY);
         return 0;
@@ -149,6 +181,11 @@ void PresentFrame() { SwapBuffers(deviceContext); }
 void ShowTitle(const char* text) { SetWindowTextA(windowHandle, text); }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand) {
+    const ProgramRequest request = RequestOf(commandLine);
+    if (request != ProgramRequest::View) {
+        ShowRequested(request);
+        return 0;
+    }
     StartViewer(commandLine);
     if (!previousInstance) RegisterWindowClass(instance);
     HWND window = CreateWindowExA(0, WindowTitle(), WindowTitle(), WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
@@ -160,6 +197,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
     while (GetMessageA(&message, nullptr, 0, 0) != 0) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
+        NoteWhetherQueueEmpty();
     }
     return static_cast<int>(message.wParam);
 }

@@ -11,14 +11,17 @@
 // if it is due; only then does the loop wait on the X connection, with the time left to the next
 // tick as the timeout. Input is translated into the Windows terms that window/backend.h speaks:
 // virtual-key codes, the low byte of the typed character, pointer events only over the client area,
-// auto-repeat as repeated key-downs, the wheel's buttons as WM_MOUSEWHEEL's notches. Unmapping or iconifying is minimising; mapping again is a
+// auto-repeat as repeated key-downs (but for F5, which reads the whole star again: its auto-repeat
+// is dropped, as are F5 presses queued behind a reload but one), the wheel's buttons as
+// WM_MOUSEWHEEL's notches. Unmapping or iconifying is minimising; mapping again is a
 // restore, which Windows reports as a size change. WM_DELETE_WINDOW ends the program with status 0.
+// Files dropped onto the window come by the XDND protocol (file_drop.cpp). "--help" and "--version"
+// print their text and end the program before any of this.
 #include <GL/glx.h>
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/keysym.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -30,6 +33,8 @@
 #include <string>
 
 #include "window/backend.h"
+#include "window/x11/file_drop.h"
+#include "window/x11/x11_keys.h"
 #include "window/x11/window_icon.h"
 
 namespace {
@@ -38,9 +43,6 @@ using Clock = std::chrono::steady_clock;
 
 // Windows raises any shorter timer period to this minimum (USER_TIMER_MINIMUM).
 constexpr int MinimumTimerPeriodMs = 10;
-// The virtual-key code Windows reserves for "no mapping"; it is none of the keys the program reads.
-constexpr int KeyUnmapped = 0xFF;
-
 Display* display = nullptr;
 Window window = 0;
 GLXContext renderContext = nullptr;
@@ -58,30 +60,6 @@ bool timerRunning = false;
 std::chrono::milliseconds timerPeriod{0};
 Clock::time_point nextTick;
 
-// Windows' virtual-key codes of the key symbols the program reads by key rather than by character.
-struct KeyCode {
-    KeySym symbol;
-    int virtualKey;
-};
-// The keypad's arrows and Home, with Num Lock off, are the same virtual keys on Windows.
-constexpr KeyCode NamedKeys[] = {
-    {XK_Shift_L, KeyShift}, {XK_Shift_R, KeyShift}, {XK_Caps_Lock, KeyCapsLock}, {XK_F1, KeyF1}, {XK_F5, KeyF5},
-    {XK_BackSpace, KeyBackspace}, {XK_Home, KeyHome},   {XK_KP_Home, KeyHome},   {XK_Left, KeyLeft},
-    {XK_KP_Left, KeyLeft},        {XK_Up, KeyUp},       {XK_KP_Up, KeyUp},       {XK_Right, KeyRight},
-    {XK_KP_Right, KeyRight},      {XK_Down, KeyDown},   {XK_KP_Down, KeyDown},
-};
-
-// Letters and digits are their upper-case character, as Windows numbers them; every other key is
-// unmapped.
-int VirtualKey(KeySym symbol) {
-    for (const KeyCode& key : NamedKeys) {
-        if (key.symbol == symbol) return key.virtualKey;
-    }
-    if (symbol >= XK_a && symbol <= XK_z) return static_cast<int>(symbol - XK_a + 'A');
-    if ((symbol >= XK_A && symbol <= XK_Z) || (symbol >= XK_0 && symbol <= XK_9)) return static_cast<int>(symbol);
-    return KeyUnmapped;
-}
-
 // Windows reports pointer messages only while the pointer is over the client area (nothing
 // captures it), so the moves and the release that X delivers outside the window during a press are
 // dropped.
@@ -91,28 +69,6 @@ void SetMinimised(bool nowMinimised) {
     if (nowMinimised == minimised) return;
     minimised = nowMinimised;
     HandleSize(minimised, windowPixelsWide, windowPixelsHigh);
-}
-
-void OnKeyPress(XEvent& event) {
-    char typed[8];
-    KeySym symbol = NoSymbol;
-    int length = XLookupString(&event.xkey, typed, sizeof typed, &symbol, nullptr);
-    HandleKeyDown(VirtualKey(symbol));
-    if (length > 0) HandleTypedChar(static_cast<unsigned char>(typed[0]));
-}
-
-// Without detectable auto-repeat the server sends a release and a press with the same time for
-// every repeat; Windows sends a further key-down only, so the release is dropped.
-bool IsAutoRepeatRelease(const XKeyEvent& release) {
-    if (XEventsQueued(display, QueuedAfterReading) == 0) return false;
-    XEvent next;
-    XPeekEvent(display, &next);
-    return next.type == KeyPress && next.xkey.keycode == release.keycode && next.xkey.time == release.time;
-}
-
-void OnKeyRelease(XEvent& event) {
-    if (IsAutoRepeatRelease(event.xkey)) return;
-    HandleKeyUp(VirtualKey(XLookupKeysym(&event.xkey, 0)));
 }
 
 // Buttons 4 and 5 are the wheel turned away from the user and towards: a press for each notch.
@@ -145,14 +101,20 @@ void OnButton(XEvent& event) {
 
 void OnMotion(XEvent& event) {
     // Windows reports only the latest position of a run of moves. Only the moves that directly
-    // follow are the run: one taken from behind a button event would be handled before it.
+    // follow are the run: one taken from behind a button event would be handled before it. A move
+    // outside the window ends the run too: Windows reports none there, so the last position
+    // inside is the one it gives (a drag let go outside ends there).
     XEvent next;
     while (XEventsQueued(display, QueuedAfterReading) > 0) {
         XPeekEvent(display, &next);
-        if (next.type != MotionNotify || next.xmotion.window != window) break;
+        if (next.type != MotionNotify || next.xmotion.window != window ||
+            !OverClientArea(next.xmotion.x, next.xmotion.y)) {
+            break;
+        }
         XNextEvent(display, &event);
     }
     if (!OverClientArea(event.xmotion.x, event.xmotion.y)) return;
+    HandleRightButtonHeld((event.xmotion.state & Button3Mask) != 0);
     HandlePointerMove(static_cast<unsigned>(event.xmotion.x), static_cast<unsigned>(event.xmotion.y));
     HandleMiddleButton((event.xmotion.state & Button2Mask) != 0, static_cast<unsigned>(event.xmotion.x),
                        static_cast<unsigned>(event.xmotion.y));
@@ -199,10 +161,13 @@ void EndRun() {
 }
 
 void OnClientMessage(XEvent& event) {
+    if (HandleDropMessage(event.xclient)) return;
     if (event.xclient.format == 32 && static_cast<Atom>(event.xclient.data.l[0]) == deleteWindowAtom) EndRun();
 }
 
 void OnDestroy(XEvent&) { EndRun(); }
+
+void OnSelection(XEvent& event) { HandleDropSelection(event.xselection); }
 
 using EventHandler = void (*)(XEvent&);
 
@@ -215,6 +180,8 @@ constexpr EventRoute EventRoutes[] = {
     {ButtonRelease, OnButton},      {MotionNotify, OnMotion},   {Expose, OnExpose},
     {ConfigureNotify, OnConfigure}, {MapNotify, OnMap},         {UnmapNotify, OnUnmap},
     {PropertyNotify, OnProperty},   {ClientMessage, OnClientMessage}, {DestroyNotify, OnDestroy},
+    {KeymapNotify, OnKeymap},
+    {SelectionNotify, OnSelection},
 };
 
 std::array<EventHandler, LASTEvent> MakeEventTable() {
@@ -294,7 +261,7 @@ bool CreateWindowAndContext(int width, int height) {
     windowAttributes.background_pixel = 0;  // the black brush of the window class
     windowAttributes.border_pixel = 0;
     windowAttributes.event_mask = ExposureMask | StructureNotifyMask | PropertyChangeMask | KeyPressMask |
-                                  KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+                                  KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeymapStateMask;
     window = XCreateWindow(display, root, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
                            visual->depth, InputOutput, visual->visual,
                            CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &windowAttributes);
@@ -331,6 +298,11 @@ void ShowTitle(const char* text) { SetTitle(text); }
 
 int main(int argc, char** argv) {
     std::string commandLine = JoinArguments(argc, argv);
+    const ProgramRequest request = RequestOf(commandLine.c_str());
+    if (request != ProgramRequest::View) {
+        std::fputs((request == ProgramRequest::Usage ? UsageText("lumicurve", UsageLayout::Columns) : VersionText("lumicurve")).c_str(), stdout);
+        return 0;
+    }
     StartViewer(commandLine.data());
     display = XOpenDisplay(nullptr);
     if (display == nullptr) {
@@ -346,8 +318,10 @@ int main(int argc, char** argv) {
     SetTitle(WindowTitle());
     SetIdentity(WindowTitle());
     SetWindowIcon(display, window);
+    AcceptFileDrops(display, window);
     Bool detectable = False;
     XkbSetDetectableAutoRepeat(display, True, &detectable);
+    UseKeyboard(display, detectable == True);
     HandleCreate();
     HandleSize(false, windowPixelsWide, windowPixelsHigh);
     XMapWindow(display, window);
