@@ -25,7 +25,9 @@ double StoredTimeOfReducedJulianDate(double reduced) { return reduced + StoredTi
 double JulianDateOfStoredTime(double storedTime) { return storedTime + (JulianDayOffset - StoredTimeShift()); }
 
 bool ReadJulianDate(std::string_view text, double& storedTime) {
-    if (text.size() < 3 || !IsDecimalDigit(text[0]) || !IsDecimalDigit(text[1]) || !IsDecimalDigit(text[2])) return false;
+    const bool threeDigits =
+        text.size() >= 3 && IsDecimalDigit(text[0]) && IsDecimalDigit(text[1]) && IsDecimalDigit(text[2]);
+    if (!threeDigits) return false;
     const bool whole = IsWholeJulianDate(text.data(), text.size());
     double read = 0.0;
     if (!ReadUserDecimal(whole ? text : text.substr(2), false, read)) return false;

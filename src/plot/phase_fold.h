@@ -31,10 +31,9 @@ void FoldStar(const PlotState& state, const ViewOptions& options);
 void ShowPhaseView(bool shown);
 bool PhaseViewShown();
 
-// The phase of a stored time, (time - epoch) / period modulo 1, in [0, 1). Far enough from the
-// epoch that the quotient is a whole number every time is at phase 0; so is a time whose quotient
-// overflows the doubles (a hostile file's), and a quotient just below a whole number whose phase
-// rounds to 1.
+// The phase of a stored time, (time - epoch) / period modulo 1, in [0, 1). A time so far from the
+// epoch that the quotient keeps no fraction is at phase 0; so is one whose quotient overflows the
+// doubles (a hostile file's), and one just before a whole cycle whose phase rounds to 1.
 inline double PhaseOf(const PhaseFold& fold, double time) {
     const double cycles = (time - fold.epoch) / fold.period;
     const double phase = cycles - std::floor(cycles);

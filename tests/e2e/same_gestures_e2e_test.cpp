@@ -178,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StarCase{"TUMi_Visual_with_itself", {"TUMi_1995-2017.csv", "TUMi_1995-2017.csv"}, "Visual"},
                       StarCase{"SSCyg_B", {"SSCyg_1963-1981_headerless.csv"}, "B"},
                       StarCase{"SSCyg_Visual", {"SSCyg_1963-1981_headerless.csv"}, "Visual"},
-                      StarCase{"alfOri_Visual_folded", {"alfOri_2010-2026.csv"}, "Visual", "Period=400 Epoch=2458890.5"}),
+                      StarCase{"alfOri_Visual_folded", {"alfOri_2010-2026.csv"}, "Visual",
+                               "Period=400 Epoch=2458890.5"}),
     [](const ::testing::TestParamInfo<StarCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
