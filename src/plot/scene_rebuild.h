@@ -16,12 +16,14 @@ constexpr double MinViewWidth = 1e-12;
 // Rebuilds the scene and draws the overlay. False when the scene could not be held whole: the
 // caller says so (the title).
 bool RebuildScene(PlotState& state);
-// Whether the scene holds only what the projection and viewport it was composed for can show, so
-// that before it is shown through `projection` over `viewport` it must be composed whole.
-bool SceneLeavesOutFor(const UnitRect& projection, const Viewport& viewport);
-// Composes the scene whole, from the state it was last composed from. False when it could not be
-// held whole.
-bool ComposeWholeScene();
+// Whether the scene was composed for one view only (culled to a sweep's view, or reduced for the
+// pixels of a large scene's) other than `projection` over `viewport`, so that before it is shown
+// through them it must be composed for them.
+bool SceneComposedForAnotherView(const UnitRect& projection, const Viewport& viewport);
+// Composes the scene again from the state it was last composed from, for `projection` over
+// `viewport`: whole, or reduced for those pixels when it is large. False when it could not be held
+// whole.
+bool ComposeSceneFor(const UnitRect& projection, const Viewport& viewport);
 // Padded extent of n >= 1 observations: 10 % of the time span and 5 % of the magnitude span.
 UnitRect ComputeDataRange(const double* times, const double* magnitudes, int32_t n);
 // Index i with v[i] <= x < v[i + 1] over an ascending array of n >= 1 values; -1 before v[0] or

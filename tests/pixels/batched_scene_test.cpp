@@ -1,11 +1,12 @@
 // The batched scene against the literal list, on real Mesa: the same gestures go through the
 // programs' own input handling twice, once drawing the literal list and once the batches (culled
-// at paint, the picture kept between unchanged paints, and a running sweep's scenes composed only
-// for what its view shows), and the picture after every step must be byte-equal. Run for every
-// real export and for a generated star of 1,000,000 observations in three series, the third out of
-// time order. The script sweeps near the first series' end, inside the last series, and into a gap
-// of the first series where the sweep ends itself; each sweep is followed by what may show its
-// scene otherwise (S, drags, resizes, exposes, K, F5).
+// at paint, the picture kept between unchanged paints, a running sweep's scenes composed only for
+// what its view shows, and a scene of more marks and joins than ReducedAbove reduced for the
+// pixels of the view it is shown through), and the picture after every step must be byte-equal.
+// Run for every real export and for a generated star of 1,000,000 observations in three series,
+// the third out of time order. The script sweeps near the first series' end, inside the last
+// series, and into a gap of the first series where the sweep ends itself; each sweep is followed
+// by what may show its scene otherwise (S, drags, resizes, exposes, K, F5).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -123,7 +124,8 @@ void PressKey(int virtualKey) {
 }
 
 // What the batched scene must hold after a step: anything, all of it, or (for the generated star,
-// whose other series lie partly outside every sweep's view) less than it journals.
+// whose other series lie partly outside every sweep's view) less than it journals. The generated
+// star's scenes are reduced for their view: they never hold all of it.
 enum class Holds { Any, Whole, PartOfLargeSeries };
 
 struct Step {
@@ -351,7 +353,7 @@ TEST_P(BatchedScene, DrawsTheLiteralPictureAfterEveryGesture) {
             WritePng(batched[i], tag + "_batched.png");
         }
         EXPECT_GE(leftOut[i], 0);
-        if (steps[i].holds == Holds::Whole) {
+        if (steps[i].holds == Holds::Whole && !generated) {
             EXPECT_EQ(leftOut[i], 0) << "a part of the scene was shown";
         }
         if (steps[i].holds == Holds::PartOfLargeSeries && generated) {

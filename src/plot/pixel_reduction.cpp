@@ -1,0 +1,341 @@
+#include "plot/pixel_reduction.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "draw/primitives.h"
+
+namespace {
+
+// The rasteriser's sub-pixel steps.
+constexpr double SubPixels = 256.0;
+// Beyond an edge by more than this, a line one pixel wide colours none of the view's pixels.
+constexpr double LineReachPixels = 2.0;
+// A filled mark whose pixel centres are tested is at most this many pixels across.
+constexpr int MaskSide = 8;
+
+double Snapped(double v) { return std::nearbyint(v * SubPixels) / SubPixels; }
+
+bool SameBits(const Vertex& a, const Vertex& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool SameStyle(const DrawStyle& a, const DrawStyle& b) {
+    return a.colour == b.colour && a.stipple == b.stipple && a.useGridColour == b.useGridColour &&
+           a.lineWidth == b.lineWidth;
+}
+
+// Solid lines one pixel wide: the lines whose fragments the column rule is exact for.
+bool DrawsThinSolidLines(const DrawStyle& style) { return style.stipple == 1 && style.lineWidth <= 1; }
+
+// Every point beyond the same edge of the view, by more than `reach` pixels.
+bool AllBeyondOneEdge(const PixelGrid& g, const PixelPoint* at, int32_t n, double reach) {
+    int left = 0, right = 0, below = 0, above = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        left += at[i].x < g.viewLeft - reach;
+        right += at[i].x > g.viewRight + reach;
+        below += at[i].y < g.viewBottom - reach;
+        above += at[i].y > g.viewTop + reach;
+    }
+    return left == n || right == n || below == n || above == n;
+}
+
+void DrawSegment(Reduction& r, const Vertex& current, const Vertex& previous) {
+    const Vertex segment[2] = {current, previous};
+    DrawPolyline(segment, 2, r.style);
+    ++r.drawn;
+}
+
+void DrawSeenSegment(Reduction& r, const ReducedPoint& current, const ReducedPoint& previous) {
+    const PixelPoint ends[2] = {current.at, previous.at};
+    if (!AllBeyondOneEdge(r.grid, ends, 2, LineReachPixels)) DrawSegment(r, current.vertex, previous.vertex);
+}
+
+ReducedPoint PointOf(Reduction& r, const Vertex& v) { return ReducedPoint{r.nextOrder++, v, PixelOf(r.grid, v)}; }
+
+void StartEndRow(EndRow& end, const ReducedPoint& p) {
+    end.row = std::floor(p.at.y);
+    end.points.assign(1, p);
+    end.takesNext = true;
+}
+
+// Point p after `before`: a row further out starts the end row again, the end row itself takes
+// both, and the point after one in the end row is taken.
+void TakeIntoEndRow(EndRow& end, const ReducedPoint& p, const ReducedPoint& before, bool furtherOut) {
+    const double row = std::floor(p.at.y);
+    if (furtherOut) {
+        end.row = row;
+        end.points.assign({before, p});
+        end.takesNext = true;
+    } else if (row == end.row) {
+        if (end.points.back().order != before.order) end.points.push_back(before);
+        end.points.push_back(p);
+        end.takesNext = true;
+    } else if (end.takesNext) {
+        end.points.push_back(p);
+        end.takesNext = false;
+    }
+}
+
+void StartRun(Reduction& r, const ReducedPoint& p) {
+    ColumnRun& run = r.run;
+    run.column = ColumnOf(r.grid, p.at.x);
+    run.middle = std::floor(p.at.x) + 0.5;
+    run.first = run.last = p;
+    StartEndRow(run.bottom, p);
+    StartEndRow(run.top, p);
+    run.crossings.clear();
+}
+
+void ExtendRun(ColumnRun& run, const ReducedPoint& p) {
+    if ((p.at.x < run.middle) != (run.last.at.x < run.middle)) {
+        if (run.crossings.empty() || run.crossings.back().order != run.last.order) run.crossings.push_back(run.last);
+        run.crossings.push_back(p);
+    }
+    const double row = std::floor(p.at.y);
+    TakeIntoEndRow(run.bottom, p, run.last, row < run.bottom.row);
+    TakeIntoEndRow(run.top, p, run.last, row > run.top.row);
+    run.last = p;
+}
+
+// Draws the joins of the open column run through the points it keeps, in path order.
+void DrawRun(Reduction& r) {
+    if (!r.pathOpen) return;
+    const ColumnRun& run = r.run;
+    if (run.column == FarLeft || run.column == FarRight || run.first.order == run.last.order) return;
+    std::vector<ReducedPoint>& kept = r.kept;
+    kept.assign({run.first, run.last});
+    kept.insert(kept.end(), run.crossings.begin(), run.crossings.end());
+    kept.insert(kept.end(), run.bottom.points.begin(), run.bottom.points.end());
+    kept.insert(kept.end(), run.top.points.begin(), run.top.points.end());
+    std::sort(kept.begin(), kept.end(), [](const ReducedPoint& a, const ReducedPoint& b) { return a.order < b.order; });
+    kept.erase(std::unique(kept.begin(), kept.end(),
+                           [](const ReducedPoint& a, const ReducedPoint& b) { return a.order == b.order; }),
+               kept.end());
+    for (std::size_t i = 1; i < kept.size(); ++i) DrawSeenSegment(r, kept[i], kept[i - 1]);
+}
+
+void ClosePath(Reduction& r) {
+    DrawRun(r);
+    r.pathOpen = false;
+}
+
+// --- Mark keys --------------------------------------------------------------------------------
+
+uint64_t HashWords(const int64_t* words, std::size_t n) {
+    uint64_t h = 1469598103934665603ull;
+    for (std::size_t i = 0; i < n; ++i) {
+        h ^= static_cast<uint64_t>(words[i]);
+        h *= 1099511628211ull;
+        h ^= h >> 29;
+    }
+    return h;
+}
+
+void ClearMarkKeys(MarkKeys& keys) {
+    for (uint32_t slot : keys.used) keys.slots[slot] = 0;
+    keys.used.clear();
+    keys.words.clear();
+}
+
+bool SameKey(const MarkKeys& keys, uint32_t offset, const std::vector<int64_t>& key) {
+    const std::size_t n = static_cast<std::size_t>(keys.words[offset]);
+    return n == key.size() && std::equal(key.begin(), key.end(), keys.words.begin() + offset + 1);
+}
+
+void GrowSlots(MarkKeys& keys) {
+    std::vector<uint32_t> offsets;
+    for (uint32_t slot : keys.used) offsets.push_back(keys.slots[slot]);
+    keys.slots.assign(std::max<std::size_t>(64, keys.slots.size() * 2), 0);
+    keys.used.clear();
+    const std::size_t mask = keys.slots.size() - 1;
+    for (uint32_t offset : offsets) {
+        const std::size_t n = static_cast<std::size_t>(keys.words[offset - 1]);
+        std::size_t slot = HashWords(&keys.words[offset], n) & mask;
+        while (keys.slots[slot] != 0) slot = (slot + 1) & mask;
+        keys.slots[slot] = offset;
+        keys.used.push_back(static_cast<uint32_t>(slot));
+    }
+}
+
+// Adds `key`; false when it was there already.
+bool InsertKey(MarkKeys& keys, const std::vector<int64_t>& key) {
+    if ((keys.used.size() + 1) * 2 > keys.slots.size()) GrowSlots(keys);
+    const std::size_t mask = keys.slots.size() - 1;
+    std::size_t slot = HashWords(key.data(), key.size()) & mask;
+    for (; keys.slots[slot] != 0; slot = (slot + 1) & mask) {
+        if (SameKey(keys, keys.slots[slot] - 1, key)) return false;
+    }
+    keys.words.push_back(static_cast<int64_t>(key.size()));
+    keys.slots[slot] = static_cast<uint32_t>(keys.words.size());
+    keys.words.insert(keys.words.end(), key.begin(), key.end());
+    keys.used.push_back(static_cast<uint32_t>(slot));
+    return true;
+}
+
+// The pixel centres inside a convex polygon, as a mask over the centres of its bounding box; false
+// when one centre lies on an edge (the rasteriser's tie rule decides it) or the box is too large.
+bool CoveredCentres(const PixelPoint* at, int32_t n, std::vector<int64_t>& key) {
+    double minX = at[0].x, maxX = at[0].x, minY = at[0].y, maxY = at[0].y;
+    double twiceArea = 0.0;
+    for (int32_t i = 0; i < n; ++i) {
+        const PixelPoint& a = at[i];
+        const PixelPoint& b = at[(i + 1) % n];
+        minX = std::min(minX, a.x);
+        maxX = std::max(maxX, a.x);
+        minY = std::min(minY, a.y);
+        maxY = std::max(maxY, a.y);
+        twiceArea += a.x * b.y - b.x * a.y;
+    }
+    const double c0 = std::ceil(minX - 0.5), c1 = std::floor(maxX - 0.5);
+    const double r0 = std::ceil(minY - 0.5), r1 = std::floor(maxY - 0.5);
+    if (!(c1 - c0 < MaskSide && r1 - r0 < MaskSide) || twiceArea == 0.0) return false;
+    const double turn = twiceArea > 0 ? 1.0 : -1.0;
+    uint64_t mask = 0;
+    int bit = 0;
+    for (double row = r0; row <= r1; ++row) {
+        for (double column = c0; column <= c1; ++column, ++bit) {
+            const double x = column + 0.5, y = row + 0.5;
+            bool inside = true;
+            for (int32_t i = 0; i < n; ++i) {
+                const PixelPoint& a = at[i];
+                const PixelPoint& b = at[(i + 1) % n];
+                const double side = turn * ((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x));
+                if (side == 0.0) return false;
+                inside = inside && side > 0.0;
+            }
+            if (inside) mask |= uint64_t{1} << bit;
+        }
+    }
+    key = {0, static_cast<int64_t>(c0), static_cast<int64_t>(r0), static_cast<int64_t>(c1 - c0),
+           static_cast<int64_t>(r1 - r0), static_cast<int64_t>(mask)};
+    return true;
+}
+
+void VertexKey(const PixelPoint* at, int32_t n, MarkFill fill, std::vector<int64_t>& key) {
+    key.assign({fill == MarkFill::Filled ? 1 : 2});
+    for (int32_t i = 0; i < n; ++i) {
+        key.push_back(static_cast<int64_t>(at[i].x * SubPixels));
+        key.push_back(static_cast<int64_t>(at[i].y * SubPixels));
+    }
+}
+
+// Whether a mark draws nothing that a mark already drawn in its column does not; notes it if not.
+bool DrawnAlready(Reduction& r, const PixelPoint* at, int32_t n, MarkFill fill) {
+    const int64_t column = ColumnOf(r.grid, at[0].x);
+    if (column != r.marks.column) {
+        ClearMarkKeys(r.marks);
+        r.marks.column = column;
+    }
+    std::vector<int64_t>& key = r.markKey;
+    if (!(fill == MarkFill::Filled && n >= 3 && CoveredCentres(at, n, key))) VertexKey(at, n, fill, key);
+    return !InsertKey(r.marks, key);
+}
+
+void DrawMarkAsGiven(Reduction& r, const Vertex* points, int32_t count, MarkFill fill) {
+    if (fill == MarkFill::Filled) {
+        FillPolygon(points, count, r.style);
+    } else {
+        DrawPolyline(points, count, r.style);
+    }
+    ++r.drawn;
+}
+
+// What is held was drawn in the style before: it is drawn before the first primitive of another.
+void TakeStyle(Reduction& r, const DrawStyle& style) {
+    if (r.styleKnown && SameStyle(r.style, style)) return;
+    ClosePath(r);
+    ClearMarkKeys(r.marks);
+    r.styleKnown = true;
+    r.style = style;
+}
+
+}  // namespace
+
+bool GridOfView(const UnitRect& projection, const Viewport& viewport, PixelGrid& grid) {
+    const double w = projection.right - projection.left;
+    const double h = projection.top - projection.bottom;
+    if (!(std::isfinite(w) && std::isfinite(h) && w > 0 && h > 0) || viewport.width <= 0 || viewport.height <= 0) {
+        return false;
+    }
+    grid.left = projection.left;
+    grid.bottom = projection.bottom;
+    grid.pixelsPerUnitX = viewport.width / w;
+    grid.pixelsPerUnitY = viewport.height / h;
+    grid.viewLeft = viewport.x;
+    grid.viewBottom = viewport.y;
+    grid.viewRight = static_cast<double>(viewport.x) + viewport.width;
+    grid.viewTop = static_cast<double>(viewport.y) + viewport.height;
+    return std::isfinite(grid.pixelsPerUnitX) && std::isfinite(grid.pixelsPerUnitY);
+}
+
+double PixelX(const PixelGrid& g, float x) { return Snapped((x - g.left) * g.pixelsPerUnitX + g.viewLeft); }
+
+double PixelY(const PixelGrid& g, float y) { return Snapped((y - g.bottom) * g.pixelsPerUnitY + g.viewBottom); }
+
+PixelPoint PixelOf(const PixelGrid& g, const Vertex& v) { return PixelPoint{PixelX(g, v.x), PixelY(g, v.y)}; }
+
+int64_t ColumnOf(const PixelGrid& g, double x) {
+    if (!(x >= g.viewLeft - FarBeyondPixels)) return FarLeft;
+    if (x > g.viewRight + FarBeyondPixels) return FarRight;
+    // A point on the line between two columns is in neither: which one a join to it colours depends
+    // on the join's direction.
+    const double column = std::floor(x);
+    return 2 * static_cast<int64_t>(column) + (x == column ? 0 : 1);
+}
+
+void StartReduction(Reduction& r, const PixelGrid* grid) {
+    r.forView = grid != nullptr;
+    if (grid != nullptr) r.grid = *grid;
+    r.styleKnown = false;
+    r.pathOpen = false;
+    r.nextOrder = 0;
+    r.drawn = 0;
+    ClearMarkKeys(r.marks);
+    r.marks.column = FarLeft;
+}
+
+void DrawJoin(Reduction& r, const Vertex& current, const Vertex& previous, const DrawStyle& style) {
+    TakeStyle(r, style);
+    if (!r.forView) {
+        DrawSegment(r, current, previous);
+        return;
+    }
+    if (!DrawsThinSolidLines(style)) {
+        DrawSeenSegment(r, PointOf(r, current), PointOf(r, previous));
+        return;
+    }
+    if (!r.pathOpen || !SameBits(r.pathEnd.vertex, previous)) {
+        ClosePath(r);
+        r.pathEnd = PointOf(r, previous);
+        StartRun(r, r.pathEnd);
+        r.pathOpen = true;
+    }
+    const ReducedPoint p = PointOf(r, current);
+    if (ColumnOf(r.grid, p.at.x) == r.run.column) {
+        ExtendRun(r.run, p);
+    } else {
+        DrawRun(r);
+        DrawSeenSegment(r, p, r.pathEnd);
+        StartRun(r, p);
+    }
+    r.pathEnd = p;
+}
+
+void DrawMark(Reduction& r, const Vertex* points, int32_t count, MarkFill fill, const DrawStyle& style) {
+    TakeStyle(r, style);
+    if (!r.forView || count <= 0) {
+        DrawMarkAsGiven(r, points, count, fill);
+        return;
+    }
+    std::vector<PixelPoint>& at = r.markAt;
+    at.resize(static_cast<std::size_t>(count));
+    for (int32_t i = 0; i < count; ++i) at[static_cast<std::size_t>(i)] = PixelOf(r.grid, points[i]);
+    if (AllBeyondOneEdge(r.grid, at.data(), count, LineReachPixels)) return;
+    if (DrawnAlready(r, at.data(), count, fill)) return;
+    DrawMarkAsGiven(r, points, count, fill);
+}
+
+int64_t FinishReduction(Reduction& r) {
+    ClosePath(r);
+    return r.drawn;
+}

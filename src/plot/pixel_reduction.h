@@ -1,0 +1,121 @@
+// What the marks and joins of a series need of a view's pixels. Every mark and join the
+// composition draws of a series goes through one Reduction. A reduction for the whole scene draws
+// each one as it comes. A reduction for one view (the projection and viewport it is shown through)
+// draws only what can change that view's pixels, by two rules that GL's rasterisation makes exact:
+// a line's fragments are the pixels whose diamond it passes through and leaves, and a filled
+// polygon's are the pixels whose centre lies inside it.
+//
+//  - Joins (solid lines one pixel wide): consecutive joins that stay inside one pixel column are
+//    drawn through the first and the last observation of that stretch, its lowest and its highest,
+//    both ends of each join that crosses the column's middle, and the two that reach lowest and
+//    highest once their distance from that middle is added (lowest) or taken off (highest). Any
+//    path inside the column through these passes through the same diamonds of the column: the
+//    rows between lowest and highest it crosses anyway, and the diamond of an end row it meets
+//    exactly when the path does (within each half of the column the reach is linear, so a join
+//    meets it where one of its ends does, and the one join crossing the middle is kept whole).
+//    Joins between columns are kept as they are. Joins with both ends beyond one edge of the view
+//    are left out.
+//  - Marks: a mark that falls in the same pixel column as the marks just before it, and draws what
+//    one of them draws (a filled mark covering the same pixel centres, any mark with its vertices
+//    at the same places at the rasteriser's precision, 1/256 pixel), is left out; so is a mark
+//    with every vertex beyond one edge of the view.
+//
+// Both rules hold among primitives of one state: a change of style draws what is held first.
+// README.md ("Large stars") states the rule and where it is proved.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "base/plot_state.h"
+#include "data/array_pool.h"
+
+// More marks and joins than this, and a scene drawn in batches is reduced for the view it is
+// shown through; up to this many it is drawn whole.
+constexpr int64_t ReducedAbove = 200000;
+
+// Where PlotUnits fall on the window's pixels under one projection and viewport, as GL maps them.
+struct PixelGrid {
+    double left = 0.0, bottom = 0.0;                    // the projection's lower ends
+    double pixelsPerUnitX = 0.0, pixelsPerUnitY = 0.0;
+    double viewLeft = 0.0, viewBottom = 0.0;            // the viewport's corner
+    double viewRight = 0.0, viewTop = 0.0;              // and its far ends
+};
+// False when the projection shows no area (nothing is reduced then).
+bool GridOfView(const UnitRect& projection, const Viewport& viewport, PixelGrid& grid);
+
+// A window position in pixels, rounded to the rasteriser's 1/256 of a pixel.
+struct PixelPoint {
+    double x, y;
+};
+PixelPoint PixelOf(const PixelGrid& grid, const Vertex& v);
+// Each coordinate alone: a vertex's x decides its pixel x, its y its pixel y.
+double PixelX(const PixelGrid& grid, float x);
+double PixelY(const PixelGrid& grid, float y);
+// Which pixel column a window position lies in, as a key that grows with x: each column's inside
+// and each line between two columns are keys of their own. All columns far beyond the left or the
+// right edge of the view are one key each, FarLeft and FarRight, whose joins can colour none of
+// the view's pixels.
+int64_t ColumnOf(const PixelGrid& grid, double x);
+constexpr int64_t FarLeft = INT64_MIN;
+constexpr int64_t FarRight = INT64_MAX;
+// How far beyond an edge "far" begins, in pixels: beyond the widest mark.
+constexpr double FarBeyondPixels = 32.0;
+
+enum class MarkFill { Filled, Outline };
+
+struct ReducedPoint {
+    int64_t order = 0;  // its place along the reduction's path
+    Vertex vertex{};
+    PixelPoint at{};
+};
+
+// The lowest or the highest pixel row a column's joins reach: every point in it and the points
+// just before and after each, so that every join with an end in that row is drawn as it is.
+struct EndRow {
+    double row = 0.0;
+    std::vector<ReducedPoint> points;
+    bool takesNext = false;  // the point after the last one taken is taken too
+};
+
+// The joins held for one pixel column: the points they keep.
+struct ColumnRun {
+    int64_t column = 0;
+    double middle = 0.0;
+    ReducedPoint first, last;
+    EndRow bottom, top;
+    std::vector<ReducedPoint> crossings;
+};
+
+// The marks drawn in the current pixel column, by what each draws.
+struct MarkKeys {
+    std::vector<int64_t> words;     // each key as its length and its words
+    std::vector<uint32_t> slots;    // open addressing: offset into words + 1, 0 for an empty slot
+    std::vector<uint32_t> used;     // the slots in use, emptied at the next column
+    int64_t column = 0;
+};
+
+struct Reduction {
+    bool forView = false;
+    PixelGrid grid{};
+    bool styleKnown = false;
+    DrawStyle style{};
+    bool pathOpen = false;
+    ReducedPoint pathEnd{};
+    int64_t nextOrder = 0;
+    ColumnRun run;
+    MarkKeys marks;
+    std::vector<ReducedPoint> kept;    // room for the points a column run draws through
+    std::vector<PixelPoint> markAt;    // room for a mark's vertices on the pixels
+    std::vector<int64_t> markKey;      // and for its key
+    int64_t drawn = 0;                 // primitives drawn
+};
+
+// A reduction for the whole scene (`grid` null) or for the view of `grid`.
+void StartReduction(Reduction& reduction, const PixelGrid* grid);
+// The join from `previous` to `current`, drawn as the polyline (current, previous).
+void DrawJoin(Reduction& reduction, const Vertex& current, const Vertex& previous, const DrawStyle& style);
+// A mark of `count` vertices, drawn as a filled polygon or a polyline.
+void DrawMark(Reduction& reduction, const Vertex* points, int32_t count, MarkFill fill, const DrawStyle& style);
+// Draws what the reduction still holds; returns the primitives it drew since it started.
+int64_t FinishReduction(Reduction& reduction);

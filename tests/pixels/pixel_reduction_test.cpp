@@ -1,0 +1,171 @@
+// The reduction of large scenes against the literal list, on real Mesa, for series of every
+// shape the rule must hold for: dense runs inside each pixel column, runs broken every few hundred
+// observations, magnitudes on a coarse step (visual estimates), every observation a run of its own,
+// a series in falling time order and one in no order at all. Each star has more observations than
+// a scene is drawn whole with; its first frame and two zooms are drawn both ways.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "draw/journal.h"
+#include "draw/scene.h"
+#include "pixels/offscreen.h"
+#include "plot/pixel_reduction.h"
+#include "startup/startup.h"
+#include "support/program_reset.h"
+#include "window/backend.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int Width = 788;
+constexpr int Height = 546;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int Observations = 21000;
+#else
+constexpr int Observations = 210000;
+#endif
+
+struct Shape {
+    const char* name;
+    // Day and magnitude of observation i of n, for the first file and, when given, the second.
+    std::function<void(int i, int n, std::mt19937& random, double& day, double& magnitude)> first;
+    std::function<void(int i, int n, std::mt19937& random, double& day, double& magnitude)> second;
+};
+
+void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.name; }
+
+double Unit(std::mt19937& random) { return std::uniform_real_distribution<double>(0.0, 1.0)(random); }
+
+void WriteSeries(const fs::path& file, const std::function<void(int, int, std::mt19937&, double&, double&)>& place,
+                 int n) {
+    std::ofstream out(file, std::ios::binary);
+    out << "JD,Magnitude,Uncertainty,HQuncertainty,Band,Observer Code\n";
+    std::mt19937 random(417u);
+    char line[96];
+    for (int i = 0; i < n; ++i) {
+        double day = 0.0, magnitude = 0.0;
+        place(i, n, random, day, magnitude);
+        std::snprintf(line, sizeof line, "24%.6f,%.4f,0.01,,V,OBS\n", day + 15019.5, magnitude);
+        out << line;
+    }
+}
+
+class PixelReduction : public ::testing::TestWithParam<Shape> {
+protected:
+    fs::path folder;
+
+    void SetUp() override {
+        ASSERT_TRUE(OpenOffscreen(Width, Height)) << "no offscreen Mesa context";
+        folder = fs::path(::testing::TempDir()) / ("lumicurve_reduction_" + std::string(GetParam().name) + "_" +
+                                                   std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        WriteSeries(folder / "star_1", GetParam().first, Observations);
+        if (GetParam().second) WriteSeries(folder / "star_2", GetParam().second, Observations);
+    }
+
+    void TearDown() override {
+        UseScenePainter(ScenePainter::Literal);
+        CloseOffscreen();
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    std::vector<Picture> Pictures(bool batched) {
+        ResetProgramForTests();
+        UseScenePainter(batched ? ScenePainter::Batched : ScenePainter::Literal);
+        std::string commandLine = (folder / "star").string();
+        StartProgram(commandLine.data());
+        std::vector<Picture> pictures;
+        HandleCreate();
+        HandleSize(false, Width, Height);
+        EXPECT_GT(Journal().sceneJournalLength, ReducedAbove);
+        for (const char* keys : {"", "ZZZ", "ZZZZZZZZ"}) {
+            for (const char* k = keys; *k != '\0'; ++k) {
+                HandleKeyDown(*k);
+                HandleTypedChar(static_cast<unsigned char>(*k));
+                HandleKeyUp(*k);
+            }
+            PaintWindow();
+            pictures.push_back(ReadOffscreenPixels());
+        }
+        return pictures;
+    }
+};
+
+TEST_P(PixelReduction, DrawsTheLiteralPicture) {
+    const std::vector<Picture> literal = Pictures(false);
+    const std::vector<Picture> reduced = Pictures(true);
+    ASSERT_EQ(literal.size(), reduced.size());
+    for (std::size_t i = 0; i < literal.size(); ++i) {
+        SCOPED_TRACE("view " + std::to_string(i));
+        const int differing = DifferingPixels(literal[i], reduced[i]);
+        EXPECT_EQ(differing, 0);
+        if (differing != 0) {
+            const std::string tag = std::string(GetParam().name) + "_view" + std::to_string(i);
+            WritePng(literal[i], tag + "_literal.png");
+            WritePng(reduced[i], tag + "_reduced.png");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, PixelReduction,
+    ::testing::Values(
+        Shape{"dense_runs",
+              [](int i, int, std::mt19937& r, double& day, double& m) {
+                  day = 44000.0 + i * 0.0002;
+                  m = 8.0 + 1.5 * std::sin(day * 0.7) + 0.3 * Unit(r);
+              },
+              nullptr},
+        Shape{"runs_broken_every_500",
+              [](int i, int, std::mt19937& r, double& day, double& m) {
+                  day = 44000.0 + (i / 500) * 0.085 + (i % 500) * 0.00007;
+                  m = 8.0 + 1.5 * std::sin(day * 2.1) + 0.2 * Unit(r);
+              },
+              nullptr},
+        Shape{"visual_steps",
+              [](int i, int, std::mt19937& r, double& day, double& m) {
+                  day = 44000.0 + i * 0.003 + 0.002 * Unit(r);
+                  m = std::round((6.0 + 2.0 * std::sin(day * 0.05) + 0.6 * Unit(r)) * 10.0) / 10.0;
+              },
+              nullptr},
+        Shape{"every_observation_a_run",
+              [](int i, int, std::mt19937& r, double& day, double& m) {
+                  day = 44000.0 + i * 0.05;
+                  m = 9.0 + std::cos(day * 0.01) + 0.5 * Unit(r);
+              },
+              nullptr},
+        Shape{"falling_second_series",
+              [](int i, int, std::mt19937& r, double& day, double& m) {
+                  day = 44000.0 + i * 0.001;
+                  m = 8.0 + 0.5 * Unit(r);
+              },
+              [](int i, int n, std::mt19937& r, double& day, double& m) {
+                  day = 44000.0 + (n - i) * 0.0012;
+                  m = 9.0 + std::sin(day) + 0.4 * Unit(r);
+              }},
+        Shape{"second_series_in_no_order",
+              [](int i, int, std::mt19937& r, double& day, double& m) {
+                  day = 44000.0 + i * 0.001;
+                  m = 8.0 + 0.5 * Unit(r);
+              },
+              [](int, int, std::mt19937& r, double& day, double& m) {
+                  day = 44000.0 + 200.0 * Unit(r);
+                  m = 7.0 + 4.0 * Unit(r);
+              }}),
+    [](const ::testing::TestParamInfo<Shape>& shape) { return std::string(shape.param.name); });
+
+}  // namespace
