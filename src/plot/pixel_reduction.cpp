@@ -12,8 +12,11 @@ namespace {
 constexpr double SubPixels = 256.0;
 // Beyond an edge by more than this, a line one pixel wide colours none of the view's pixels.
 constexpr double LineReachPixels = 2.0;
-// A filled mark whose pixel centres are tested is at most this many pixels across.
-constexpr int MaskSide = 8;
+// A filled mark wider or higher than this many pixels is drawn without looking at its pixels.
+constexpr int64_t LargestMark = 64;
+// A pixel centre nearer than this to a mark's edge may fall either side once the rasteriser has
+// rounded the corners its own way, in pixels.
+constexpr double EdgeDoubt = 1.0 / 64.0;
 
 double Snapped(double v) { return std::nearbyint(v * SubPixels) / SubPixels; }
 
@@ -172,11 +175,46 @@ bool InsertKey(MarkKeys& keys, const std::vector<int64_t>& key) {
     return true;
 }
 
-// The pixel centres inside a convex polygon, as a mask over the centres of its bounding box; false
-// when one centre lies on an edge (the rasteriser's tie rule decides it) or the box is too large.
-bool CoveredCentres(const PixelPoint* at, int32_t n, std::vector<int64_t>& key) {
-    double minX = at[0].x, maxX = at[0].x, minY = at[0].y, maxY = at[0].y;
-    double twiceArea = 0.0;
+// Where a pixel centre lies against a convex polygon's edges: inside every one, outside one, or
+// so near one that the rasteriser's rounding of the corners decides.
+enum class Centre { Inside, Outside, OnEdge };
+
+Centre PlaceOfCentre(const PixelPoint* at, int32_t n, double turn, double x, double y) {
+    Centre place = Centre::Inside;
+    for (int32_t i = 0; i < n; ++i) {
+        const PixelPoint& a = at[i];
+        const PixelPoint& b = at[(i + 1) % n];
+        const double ex = b.x - a.x, ey = b.y - a.y;
+        const double side = turn * (ex * (y - a.y) - ey * (x - a.x));
+        const double near = EdgeDoubt * std::sqrt(ex * ex + ey * ey);
+        if (side < -near) return Centre::Outside;
+        if (side <= near) place = Centre::OnEdge;
+    }
+    return place;
+}
+
+// The view's pixel centres a filled mark of the group covers already, one bit each.
+bool Covered(const Reduction& r, int64_t column, int64_t row) {
+    const std::size_t bit = static_cast<std::size_t>(row * r.coverageWidth + column);
+    return (r.coverage[bit / 64] >> (bit % 64) & 1u) != 0;
+}
+
+void Cover(Reduction& r, int64_t column, int64_t row) {
+    const std::size_t bit = static_cast<std::size_t>(row * r.coverageWidth + column);
+    r.coverage[bit / 64] |= uint64_t{1} << (bit % 64);
+}
+
+void ClearCoverage(Reduction& r) {
+    r.coverageWidth = static_cast<int64_t>(r.grid.viewRight - r.grid.viewLeft);
+    const auto height = static_cast<int64_t>(r.grid.viewTop - r.grid.viewBottom);
+    r.coverage.assign(static_cast<std::size_t>((r.coverageWidth * height + 63) / 64), 0);
+}
+
+// Whether a filled convex mark may colour a pixel of the view that the group's filled marks drawn
+// so far do not; if it may, the centres it surely covers are noted. A polygon is the pixel centres
+// inside it.
+bool FilledMarkAddsPixels(Reduction& r, const PixelPoint* at, int32_t n) {
+    double minX = at[0].x, maxX = at[0].x, minY = at[0].y, maxY = at[0].y, twiceArea = 0.0;
     for (int32_t i = 0; i < n; ++i) {
         const PixelPoint& a = at[i];
         const PixelPoint& b = at[(i + 1) % n];
@@ -186,49 +224,43 @@ bool CoveredCentres(const PixelPoint* at, int32_t n, std::vector<int64_t>& key) 
         maxY = std::max(maxY, a.y);
         twiceArea += a.x * b.y - b.x * a.y;
     }
-    const double c0 = std::ceil(minX - 0.5), c1 = std::floor(maxX - 0.5);
-    const double r0 = std::ceil(minY - 0.5), r1 = std::floor(maxY - 0.5);
-    if (!(c1 - c0 < MaskSide && r1 - r0 < MaskSide) || twiceArea == 0.0) return false;
+    const double g = r.grid.viewLeft, h = r.grid.viewBottom;
+    const int64_t c0 = std::max<int64_t>(0, static_cast<int64_t>(std::floor(minX - g)));
+    const int64_t c1 = std::min<int64_t>(r.coverageWidth - 1, static_cast<int64_t>(std::floor(maxX - g)));
+    const int64_t r0 = std::max<int64_t>(0, static_cast<int64_t>(std::floor(minY - h)));
+    const int64_t rows = static_cast<int64_t>(r.coverage.size() * 64 / std::max<int64_t>(1, r.coverageWidth));
+    const int64_t r1 = std::min<int64_t>(rows - 1, static_cast<int64_t>(std::floor(maxY - h)));
+    if (twiceArea == 0.0 || c1 - c0 >= LargestMark || r1 - r0 >= LargestMark) return true;
     const double turn = twiceArea > 0 ? 1.0 : -1.0;
-    uint64_t mask = 0;
-    int bit = 0;
-    for (double row = r0; row <= r1; ++row) {
-        for (double column = c0; column <= c1; ++column, ++bit) {
-            const double x = column + 0.5, y = row + 0.5;
-            bool inside = true;
-            for (int32_t i = 0; i < n; ++i) {
-                const PixelPoint& a = at[i];
-                const PixelPoint& b = at[(i + 1) % n];
-                const double side = turn * ((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x));
-                if (side == 0.0) return false;
-                inside = inside && side > 0.0;
-            }
-            if (inside) mask |= uint64_t{1} << bit;
+    bool adds = false;
+    for (int64_t row = r0; row <= r1; ++row) {
+        for (int64_t column = c0; column <= c1; ++column) {
+            const Centre place = PlaceOfCentre(at, n, turn, g + column + 0.5, h + row + 0.5);
+            if (place == Centre::Outside || Covered(r, column, row)) continue;
+            adds = true;
+            if (place == Centre::Inside) Cover(r, column, row);
         }
     }
-    key = {0, static_cast<int64_t>(c0), static_cast<int64_t>(r0), static_cast<int64_t>(c1 - c0),
-           static_cast<int64_t>(r1 - r0), static_cast<int64_t>(mask)};
-    return true;
+    return adds;
 }
 
-void VertexKey(const PixelPoint* at, int32_t n, MarkFill fill, std::vector<int64_t>& key) {
-    key.assign({fill == MarkFill::Filled ? 1 : 2});
+void VertexKey(const PixelPoint* at, int32_t n, std::vector<int64_t>& key) {
+    key.clear();
     for (int32_t i = 0; i < n; ++i) {
         key.push_back(static_cast<int64_t>(at[i].x * SubPixels));
         key.push_back(static_cast<int64_t>(at[i].y * SubPixels));
     }
 }
 
-// Whether a mark draws nothing that a mark already drawn in its column does not; notes it if not.
-bool DrawnAlready(Reduction& r, const PixelPoint* at, int32_t n, MarkFill fill) {
+// Whether an outline mark has the vertices of one drawn just before it in its column.
+bool OutlineDrawnAlready(Reduction& r, const PixelPoint* at, int32_t n) {
     const int64_t column = ColumnOf(r.grid, at[0].x);
     if (column != r.marks.column) {
         ClearMarkKeys(r.marks);
         r.marks.column = column;
     }
-    std::vector<int64_t>& key = r.markKey;
-    if (!(fill == MarkFill::Filled && n >= 3 && CoveredCentres(at, n, key))) VertexKey(at, n, fill, key);
-    return !InsertKey(r.marks, key);
+    VertexKey(at, n, r.markKey);
+    return !InsertKey(r.marks, r.markKey);
 }
 
 void DrawMarkAsGiven(Reduction& r, const Vertex* points, int32_t count, MarkFill fill) {
@@ -245,6 +277,7 @@ void TakeStyle(Reduction& r, const DrawStyle& style) {
     if (r.styleKnown && SameStyle(r.style, style)) return;
     ClosePath(r);
     ClearMarkKeys(r.marks);
+    if (r.forView) ClearCoverage(r);
     r.styleKnown = true;
     r.style = style;
 }
@@ -331,7 +364,9 @@ void DrawMark(Reduction& r, const Vertex* points, int32_t count, MarkFill fill, 
     at.resize(static_cast<std::size_t>(count));
     for (int32_t i = 0; i < count; ++i) at[static_cast<std::size_t>(i)] = PixelOf(r.grid, points[i]);
     if (AllBeyondOneEdge(r.grid, at.data(), count, LineReachPixels)) return;
-    if (DrawnAlready(r, at.data(), count, fill)) return;
+    const bool drawnAlready = fill == MarkFill::Filled && count >= 3 ? !FilledMarkAddsPixels(r, at.data(), count)
+                                                                      : OutlineDrawnAlready(r, at.data(), count);
+    if (drawnAlready) return;
     DrawMarkAsGiven(r, points, count, fill);
 }
 

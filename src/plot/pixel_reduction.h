@@ -1,24 +1,22 @@
 // What the marks and joins of a series need of a view's pixels. Every mark and join the
 // composition draws of a series goes through one Reduction. A reduction for the whole scene draws
 // each one as it comes. A reduction for one view (the projection and viewport it is shown through)
-// draws only what can change that view's pixels, by two rules that GL's rasterisation makes exact:
-// a line's fragments are the pixels whose diamond it passes through and leaves, and a filled
-// polygon's are the pixels whose centre lies inside it.
+// draws only what can change that view's pixels:
 //
-//  - Joins (solid lines one pixel wide): consecutive joins that stay inside one pixel column are
-//    drawn through the first and the last observation of that stretch, its lowest and its highest,
-//    both ends of each join that crosses the column's middle, and the two that reach lowest and
-//    highest once their distance from that middle is added (lowest) or taken off (highest). Any
-//    path inside the column through these passes through the same diamonds of the column: the
-//    rows between lowest and highest it crosses anyway, and the diamond of an end row it meets
-//    exactly when the path does (within each half of the column the reach is linear, so a join
-//    meets it where one of its ends does, and the one join crossing the middle is kept whole).
-//    Joins between columns are kept as they are. Joins with both ends beyond one edge of the view
-//    are left out.
-//  - Marks: a mark that falls in the same pixel column as the marks just before it, and draws what
-//    one of them draws (a filled mark covering the same pixel centres, any mark with its vertices
-//    at the same places at the rasteriser's precision, 1/256 pixel), is left out; so is a mark
-//    with every vertex beyond one edge of the view.
+//  - Joins (solid lines one pixel wide): consecutive joins that stay inside one pixel column (or on
+//    the line between two columns) are drawn through the first and the last observation of that
+//    stretch, both ends of each join that crosses the column's middle, and every observation in the
+//    lowest and in the highest pixel row the stretch reaches, each with the observations just
+//    before and after it. A line's fragments are the pixels whose diamond it passes through and
+//    leaves: a row of the column between the two end rows is crossed by any path through these
+//    points, as by the joins it replaces, and the pixels of the end rows, which depend on how each
+//    join begins and ends there, come from the very joins that have an end in them. Joins between
+//    columns are kept as they are; joins with both ends beyond one edge of the view are left out.
+//  - Marks: a filled mark (a convex polygon) none of whose pixel centres in the view is left to
+//    cover, the filled marks of its group drawn before it covering them all, is left out; so is
+//    an outline mark with its vertices where those of one just before it in its pixel column lie
+//    at the rasteriser's precision (1/256 pixel), and any mark with every vertex beyond one edge
+//    of the view.
 //
 // Both rules hold among primitives of one state: a change of style draws what is held first.
 // README.md ("Large stars") states the rule and where it is proved.
@@ -108,6 +106,9 @@ struct Reduction {
     std::vector<ReducedPoint> kept;    // room for the points a column run draws through
     std::vector<PixelPoint> markAt;    // room for a mark's vertices on the pixels
     std::vector<int64_t> markKey;      // and for its key
+    // The view's pixel centres the group's filled marks drawn so far surely cover, row by row.
+    std::vector<uint64_t> coverage;
+    int64_t coverageWidth = 0;
     int64_t drawn = 0;                 // primitives drawn
 };
 
