@@ -20,6 +20,8 @@ ScreenPoint ScreenPosition(const PlotState& state, double time, double magnitude
 // The observation nearest to the pointer's pixel on screen, among those the scene draws (the
 // first series' drawn range, every other series whole) whose position lies inside the client
 // area. Of several at the same distance the first drawn wins: the lower series, the lower index.
+// The search goes through the column summary's blocks, mapped through the view shown, and opens
+// only those that may hold a nearer observation.
 ObservationHit FindNearestObservation(const PlotState& state, const double* times, const double* magnitudes,
                                       unsigned pixelX, unsigned pixelY);
 
