@@ -195,15 +195,20 @@ TEST_F(ReadoutTest, TheHitIsTheNearestDrawnObservationInTheWindow) {
 // The search through the column summary finds what a look at every drawn observation finds, the
 // lower series and index of equal distances included: a dense first series of 3,000 in time order
 // (most blocks far from the pointer), and a second of 2,000 in no order whose every fifth
-// observation repeats one of the first series.
+// observation repeats one of the first series and every seventh one of its own.
 TEST_F(ReadoutTest, TheHitIsTheOneALookAtEveryObservationFinds) {
     std::mt19937 random(7u);
     std::vector<Observation> first;
     for (int i = 0; i < 3000; ++i) first.push_back({40000.0 + i * 0.01, 8.0 + std::sin(i * 0.003) + 0.001 * (random() % 500)});
     std::vector<Observation> second;
     for (int i = 0; i < 2000; ++i) {
-        second.push_back(i % 5 == 0 ? first[random() % first.size()]
-                                    : Observation{40000.0 + 0.01 * (random() % 3000), 7.5 + 0.002 * (random() % 1000)});
+        if (i % 5 == 0) {
+            second.push_back(first[random() % first.size()]);
+        } else if (i % 7 == 0) {
+            second.push_back(second[random() % second.size()]);
+        } else {
+            second.push_back({40000.0 + 0.01 * (random() % 3000), 7.5 + 0.002 * (random() % 1000)});
+        }
     }
     WriteSeries(2, second);
     LoadAndOpen(first, ClientWidth, ClientHeight);
