@@ -4,9 +4,11 @@
 #include <cstring>
 #include <string>
 
+#include "data/line_channel.h"
 #include "data/observation_loader.h"
 #include "plot/view_options.h"
 #include "startup/option_words.h"
+#include "startup/star_reading.h"
 
 namespace {
 
@@ -15,28 +17,36 @@ const char MissingBandMessage[] = "Please, give a filter, \"Filter=Visual\" for 
 
 // What the start-up was given, so that the star can be read again the same way: the command line
 // before it was split and the title it started from (the default star name); and the file prefix
-// as the command line gave it, before the loader wrote file numbers after it.
+// as the command line gave it, before the loader wrote file numbers after it. For files read
+// beside the window, what the title was written from before they were read.
 struct StartedWith {
     std::string commandLine;
     std::string title;
     std::string starFilePrefix;
     bool optionRefused = false;
+    ParseOutcome outcome{};
+    std::string starName;
+    bool firstFileOpens = false;
 };
 
 StartedWith started;
 
-// Nothing is read when an option's value is refused: no picture is drawn from a guess of it.
-void LoadStar(PlotState& state, char* commandLine, ViewOptions& options) {
-    ParseOutcome outcome = ParseCommandLine(state, commandLine, titleText);
+// Parses the command line into `state` and reads the options after the star name. False when an
+// option's value is refused: nothing is read then, so that no picture is drawn from a guess of it.
+bool ParseStar(PlotState& state, char* commandLine, ViewOptions& options, ParseOutcome& outcome) {
+    outcome = ParseCommandLine(state, commandLine, titleText);
     started.starFilePrefix = state.filePrefix;
     std::string message;
     started.optionRefused = outcome.status == 1 && !ReadOptionWords(WordsAfterStarName(), options, message);
-    if (started.optionRefused) {
-        SetViewingDefaults(state);
-        std::snprintf(titleText, TitleTextSize, "%s", message.c_str());
-        return;
-    }
-    FinishStartup(state, outcome, titleText);
+    if (!started.optionRefused) return true;
+    SetViewingDefaults(state);
+    std::snprintf(titleText, TitleTextSize, "%s", message.c_str());
+    return false;
+}
+
+void LoadStar(PlotState& state, char* commandLine, ViewOptions& options) {
+    ParseOutcome outcome{};
+    if (ParseStar(state, commandLine, options, outcome)) FinishStartup(state, outcome, titleText);
 }
 
 // Appends `text` to `title`, cutting it to the end of the title buffer.
@@ -47,10 +57,8 @@ void AppendToTitle(char* title, const char* text) {
     title[used + kept] = '\0';
 }
 
-}  // namespace
-
-void FinishStartup(PlotState& state, const ParseOutcome& outcome, char* title) {
-    int32_t loaded = LoadObservations(state);
+// The title after a load that returned `loaded`, over `title`, which holds the star name on entry.
+void WriteTitle(const PlotState& state, const ParseOutcome& outcome, int32_t loaded, char* title) {
     if (outcome.status == -1) {
         std::snprintf(title, TitleTextSize, "%s", UnlistedBandMessage);
     } else if (outcome.status == 0) {
@@ -72,12 +80,64 @@ void FinishStartup(PlotState& state, const ParseOutcome& outcome, char* title) {
     }
 }
 
-void StartProgram(char* commandLine) {
+// Whether the loader will open the star's first file (its name as the loader makes it): all that
+// the title needs to know of the files.
+bool FirstFileOpens(const PlotState& state) {
+    char name[sizeof state.filePrefix];
+    std::memcpy(name, state.filePrefix, sizeof name);
+    const std::size_t prefixLength = std::strlen(name);
+    std::snprintf(name + prefixLength, sizeof name - prefixLength, "%d", 1);
+    int32_t length = static_cast<int32_t>(std::strlen(name));
+    if (LineChannel(name, length, ChannelOpenRead) != 0) return false;
+    int32_t unused = 0;
+    LineChannel(name, unused, ChannelClose);
+    return true;
+}
+
+// The title is written at once, from whether the first file opens; the files are read beside.
+void StartReadingBeside(const PlotState& state, const ParseOutcome& outcome) {
+    started.outcome = outcome;
+    started.starName = titleText;
+    started.firstFileOpens = FirstFileOpens(state);
+    WriteTitle(state, outcome, started.firstFileOpens ? 1 : 0, titleText);
+    StartReadingStar(state);
+}
+
+enum class Reading { AtOnce, BesideTheWindow };
+
+void StartWith(char* commandLine, Reading reading) {
     started.commandLine = commandLine;
     started.title = titleText;
     ViewOptions options;
-    LoadStar(plotState, commandLine, options);
+    ParseOutcome outcome{};
+    const bool parsed = ParseStar(plotState, commandLine, options, outcome);
     SetViewOptions(options);
+    if (!parsed) return;
+    if (reading == Reading::AtOnce) {
+        FinishStartup(plotState, outcome, titleText);
+    } else {
+        StartReadingBeside(plotState, outcome);
+    }
+}
+
+}  // namespace
+
+void FinishStartup(PlotState& state, const ParseOutcome& outcome, char* title) {
+    WriteTitle(state, outcome, LoadObservations(state), title);
+}
+
+void StartProgram(char* commandLine) { StartWith(commandLine, Reading::AtOnce); }
+
+void StartProgramReadingBeside(char* commandLine) { StartWith(commandLine, Reading::BesideTheWindow); }
+
+bool TakeLoadedStar() {
+    if (!ReadingStar()) return false;
+    const int32_t loaded = TakeReadStar(plotState);
+    // The first file came or went while it was read: the title is that of the load.
+    if ((loaded != 0) == started.firstFileOpens) return false;
+    std::snprintf(titleText, TitleTextSize, "%s", started.starName.c_str());
+    WriteTitle(plotState, started.outcome, loaded, titleText);
+    return true;
 }
 
 // The options stay as the keys have set them since the start-up.
@@ -93,4 +153,11 @@ bool OptionRefused() { return started.optionRefused; }
 
 const char* StarFilePrefix() { return started.starFilePrefix.c_str(); }
 
-void ResetStartupForTests() { started = StartedWith{}; }
+void ResetStartupForTests() {
+    // A reading still going on is waited for and dropped.
+    if (ReadingStar()) {
+        PlotState dropped{};
+        TakeReadStar(dropped);
+    }
+    started = StartedWith{};
+}

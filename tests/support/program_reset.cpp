@@ -6,6 +6,7 @@
 
 #include "base/plot_state.h"
 #include "data/array_pool.h"
+#include "data/column_summary.h"
 #include "data/line_channel.h"
 #include "draw/batched_painter.h"
 #include "draw/font_palette.h"
@@ -35,8 +36,10 @@ const std::string initialTitle = titleText;
 }  // namespace
 
 void ResetProgramForTests() {
+    ResetStartupForTests();
     plotState = PlotState{};
     ResetPoolForTests();
+    ResetColumnSummaryForTests();
     ResetJournalForTests();
     ResetPrimitivesForTests();
     ResetSceneForTests();
@@ -52,7 +55,6 @@ void ResetProgramForTests() {
     ResetStatusTitleForTests();
     std::snprintf(titleText, sizeof titleText, "%s", initialTitle.c_str());
     ResetPaletteForTests();
-    ResetStartupForTests();
     char unused[ChannelBufferSize] = {};
     int32_t length = 0;
     LineChannel(unused, length, ChannelClose);
