@@ -116,6 +116,11 @@ void VisitColumn(KeptSearch& k, int32_t a, int32_t e) {
         VisitChosen(k, true);
         return;
     }
+    if (IsLineBetweenColumns(column)) {
+        for (int32_t i = a; i < e; ++i) k.chosen.push_back(i);
+        VisitChosen(k, false);
+        return;
+    }
     for (int32_t s = a; s < e;) {
         const int32_t r = s + 1 < e ? NextJoinBreak(k.summary, s + 1, e, k.joinGap) : e;
         ChooseInStretch(k, s, r);

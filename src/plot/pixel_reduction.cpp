@@ -310,11 +310,11 @@ PixelPoint PixelOf(const PixelGrid& g, const Vertex& v) { return PixelPoint{Pixe
 int64_t ColumnOf(const PixelGrid& g, double x) {
     if (!(x >= g.viewLeft - FarBeyondPixels)) return FarLeft;
     if (x > g.viewRight + FarBeyondPixels) return FarRight;
-    // A point on the line between two columns is in neither: which one a join to it colours depends
-    // on the join's direction.
     const double column = std::floor(x);
     return 2 * static_cast<int64_t>(column) + (x == column ? 0 : 1);
 }
+
+bool IsLineBetweenColumns(int64_t column) { return column % 2 == 0 && column != FarLeft; }
 
 void StartReduction(Reduction& r, const PixelGrid* grid) {
     r.forView = grid != nullptr;
@@ -344,7 +344,7 @@ void DrawJoin(Reduction& r, const Vertex& current, const Vertex& previous, const
         r.pathOpen = true;
     }
     const ReducedPoint p = PointOf(r, current);
-    if (ColumnOf(r.grid, p.at.x) == r.run.column) {
+    if (ColumnOf(r.grid, p.at.x) == r.run.column && !IsLineBetweenColumns(r.run.column)) {
         ExtendRun(r.run, p);
     } else {
         DrawRun(r);

@@ -3,15 +3,16 @@
 // each one as it comes. A reduction for one view (the projection and viewport it is shown through)
 // draws only what can change that view's pixels:
 //
-//  - Joins (solid lines one pixel wide): consecutive joins that stay inside one pixel column (or on
-//    the line between two columns) are drawn through the first and the last observation of that
-//    stretch, both ends of each join that crosses the column's middle, and every observation in the
+//  - Joins (solid lines one pixel wide): consecutive joins that stay inside one pixel column are
+//    drawn through the first and the last observation of that stretch, both ends of each join that crosses the column's middle, and every observation in the
 //    lowest and in the highest pixel row the stretch reaches, each with the observations just
 //    before and after it. A line's fragments are the pixels whose diamond it passes through and
 //    leaves: a row of the column between the two end rows is crossed by any path through these
 //    points, as by the joins it replaces, and the pixels of the end rows, which depend on how each
 //    join begins and ends there, come from the very joins that have an end in them. Joins between
-//    columns are kept as they are; joins with both ends beyond one edge of the view are left out.
+//    columns, and those along the line between two columns (whose direction decides the column
+//    they colour), are kept as they are; joins with both ends beyond one edge of the view are left
+//    out.
 //  - Marks: a filled mark (a convex polygon) none of whose pixel centres in the view is left to
 //    cover, the filled marks of its group drawn before it covering them all, is left out; so is
 //    an outline mark with its vertices where those of one just before it in its pixel column lie
@@ -57,6 +58,9 @@ double PixelY(const PixelGrid& grid, float y);
 int64_t ColumnOf(const PixelGrid& grid, double x);
 constexpr int64_t FarLeft = INT64_MIN;
 constexpr int64_t FarRight = INT64_MAX;
+// Whether a key of ColumnOf is a line between two columns. A join along such a line colours the
+// column on one side or the other by its direction, up or down: every one is kept.
+bool IsLineBetweenColumns(int64_t column);
 // How far beyond an edge "far" begins, in pixels: beyond the widest mark.
 constexpr double FarBeyondPixels = 32.0;
 

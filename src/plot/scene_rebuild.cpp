@@ -119,6 +119,7 @@ bool SameViewport(const Viewport& a, const Viewport& b) {
 // that ends itself in a gap and leaves its last scene to a drag) is first composed again for that
 // one, from the state it was composed from.
 struct Rebuild {
+    int64_t reducedAbove = ReducedAbove;
     bool forOneView = false;
     UnitRect composedFor{};
     Viewport composedOver{};
@@ -135,7 +136,7 @@ bool ViewToCompose(const PlotState& state, const UnitRect& projection, const Vie
                    ComposedView& view) {
     view = ComposedView{};
     if (ScenePainterInUse() != ScenePainter::Batched) return false;
-    if (DrawnObservations(state) > ReducedAbove && GridOfView(projection, viewport, rebuild.grid)) {
+    if (DrawnObservations(state) > rebuild.reducedAbove && GridOfView(projection, viewport, rebuild.grid)) {
         view.reducedFor = &rebuild.grid;
         const int32_t stored = state.seriesStart[state.seriesCount + 1];
         view.summary = &SummaryOfColumns(Times(state), Magnitudes(state), stored);
@@ -188,6 +189,8 @@ bool ComposeSceneFor(const UnitRect& projection, const Viewport& viewport) {
 }
 
 void ResetSceneRebuildForTests() { rebuild = Rebuild{}; }
+
+void ReduceScenesAboveForTests(int64_t observations) { rebuild.reducedAbove = observations; }
 
 UnitRect ComputeDataRange(const double* times, const double* magnitudes, int32_t n) {
     double tMin = times[0], tMax = times[0];

@@ -1,6 +1,8 @@
 // Settles the data range by rangeMode and rebuilds the scene list around the composition.
 #pragma once
 
+#include <cstdint>
+
 #include "base/plot_state.h"
 
 // Zooming has no end of its own: R held down, or zoom rectangles reaching far beyond the window,
@@ -30,5 +32,8 @@ UnitRect ComputeDataRange(const double* times, const double* magnitudes, int32_t
 // for a NaN key, n - 1 beyond v[n - 1].
 int32_t FindFloorIndex(const double* v, double x, int32_t n);
 
-// Nothing composed for one view only, as at start-up. Tests only.
+// Nothing composed for one view only, scenes reduced above ReducedAbove, as at start-up. Tests only.
 void ResetSceneRebuildForTests();
+// Scenes of more than `observations` marks and joins are reduced from now on, so that a small star
+// (under the sanitizers, in a fuzz target) takes the reduced path too. Tests only.
+void ReduceScenesAboveForTests(int64_t observations);

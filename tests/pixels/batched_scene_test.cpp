@@ -28,7 +28,10 @@
 #include "interaction/input_messages.h"
 #include "interaction/interaction_events.h"
 #include "pixels/offscreen.h"
+#include "pixels/typed_keys.h"
+#include "plot/pixel_reduction.h"
 #include "plot/plot_mapping.h"
+#include "plot/scene_rebuild.h"
 #include "startup/startup.h"
 #include "support/platform_double.h"
 #include "support/program_reset.h"
@@ -67,6 +70,8 @@ constexpr int StarScale = 1;
 #else
 constexpr int StarScale = 100;
 #endif
+// The generated star's scenes are reduced for their view, in the sanitized build too.
+constexpr int64_t GeneratedReducedAbove = ReducedAbove * StarScale / 100;
 
 // 1,000,000 observations: a dense first series of 400,000 in runs of 500 over 78 days (so that a
 // few pixels of zoom hold under a day, and the sweep reaches the end in a few ticks) with a gap of
@@ -111,17 +116,6 @@ unsigned ColumnOf(double time) {
 
 // The pixel column of the first series' last observation in the view now shown.
 unsigned LastObservationColumn() { return ColumnOf(Times()[plotState.pointCount - 1]); }
-
-void TypeKey(char c) {
-    HandleKeyDown(c);
-    HandleTypedChar(static_cast<unsigned char>(c));
-    HandleKeyUp(c);
-}
-
-void PressKey(int virtualKey) {
-    HandleKeyDown(virtualKey);
-    HandleKeyUp(virtualKey);
-}
 
 // What the batched scene must hold after a step: anything, all of it, or (for the generated star,
 // whose other series lie partly outside every sweep's view) less than it journals. The generated
@@ -317,6 +311,7 @@ protected:
     // marks and joins it left out.
     std::vector<Picture> Pictures(bool batched, std::vector<int64_t>* leftOut = nullptr) {
         ResetProgramForTests();
+        if (GetParam().exports.empty()) ReduceScenesAboveForTests(GeneratedReducedAbove);
         UseScenePainter(batched ? ScenePainter::Batched : ScenePainter::Literal);
         // Started as the programs start, so that F5 reads the same files again.
         const std::string band = GetParam().band;

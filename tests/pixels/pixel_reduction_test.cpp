@@ -19,7 +19,9 @@
 #include "draw/journal.h"
 #include "draw/scene.h"
 #include "pixels/offscreen.h"
+#include "pixels/typed_keys.h"
 #include "plot/pixel_reduction.h"
+#include "plot/scene_rebuild.h"
 #include "startup/startup.h"
 #include "support/program_reset.h"
 #include "window/backend.h"
@@ -31,10 +33,14 @@ namespace fs = std::filesystem;
 constexpr int Width = 788;
 constexpr int Height = 546;
 
+// Under the address sanitizer Mesa's compile of a literal list is slow: a tenth of the stars, and
+// scenes reduced above a tenth of the usual count.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int Observations = 21000;
+constexpr int64_t ReducedBeyond = ReducedAbove / 10;
 #else
 constexpr int Observations = 210000;
+constexpr int64_t ReducedBeyond = ReducedAbove;
 #endif
 
 struct Shape {
@@ -85,19 +91,16 @@ protected:
 
     std::vector<Picture> Pictures(bool batched) {
         ResetProgramForTests();
+        ReduceScenesAboveForTests(ReducedBeyond);
         UseScenePainter(batched ? ScenePainter::Batched : ScenePainter::Literal);
         std::string commandLine = (folder / "star").string();
         StartProgram(commandLine.data());
         std::vector<Picture> pictures;
         HandleCreate();
         HandleSize(false, Width, Height);
-        EXPECT_GT(Journal().sceneJournalLength, ReducedAbove);
+        EXPECT_GT(Journal().sceneJournalLength, ReducedBeyond);
         for (const char* keys : {"", "ZZZ", "ZZZZZZZZ"}) {
-            for (const char* k = keys; *k != '\0'; ++k) {
-                HandleKeyDown(*k);
-                HandleTypedChar(static_cast<unsigned char>(*k));
-                HandleKeyUp(*k);
-            }
+            TypeKeys(keys);
             PaintWindow();
             pictures.push_back(ReadOffscreenPixels());
         }
