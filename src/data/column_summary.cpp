@@ -14,36 +14,24 @@ struct Summaries {
 
 Summaries summaries;
 
-float FloatAtOrBelow(double value) {
-    float f = static_cast<float>(value);
-    return static_cast<double>(f) > value ? std::nextafter(f, -std::numeric_limits<float>::infinity()) : f;
-}
-
 float FloatAtOrAbove(double value) {
     float f = static_cast<float>(value);
     return static_cast<double>(f) < value ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
 }
 
 // Folds `next` (the block after, in index order) into `into`.
-void Fold(const double* magnitudes, SummaryBlock& into, const SummaryBlock& next) {
+void Fold(const double* times, const double* magnitudes, SummaryBlock& into, const SummaryBlock& next) {
     if (magnitudes[next.lowest] < magnitudes[into.lowest]) into.lowest = next.lowest;
     if (magnitudes[next.highest] > magnitudes[into.highest]) into.highest = next.highest;
-    into.earliest = std::min(into.earliest, next.earliest);
-    into.latest = std::max(into.latest, next.latest);
+    if (times[next.earliest] < times[into.earliest]) into.earliest = next.earliest;
+    if (times[next.latest] > times[into.latest]) into.latest = next.latest;
     into.widestStep = std::max(into.widestStep, next.widestStep);
-    into.order = static_cast<uint8_t>(into.order | next.order);
 }
 
 SummaryBlock SummariseObservation(const double* times, int32_t i) {
     SummaryBlock block;
-    block.lowest = block.highest = i;
-    block.earliest = FloatAtOrBelow(times[i]);
-    block.latest = FloatAtOrAbove(times[i]);
-    if (i > 0) {
-        const double step = times[i] - times[i - 1];
-        block.widestStep = FloatAtOrAbove(std::fabs(step));
-        block.order = static_cast<uint8_t>((step > 0 ? TimesRise : 0) | (step < 0 ? TimesFall : 0));
-    }
+    block.lowest = block.highest = block.earliest = block.latest = i;
+    if (i > 0) block.widestStep = FloatAtOrAbove(std::fabs(times[i] - times[i - 1]));
     return block;
 }
 
@@ -53,19 +41,20 @@ std::vector<SummaryBlock> FirstLevel(const double* times, const double* magnitud
         const int32_t first = static_cast<int32_t>(b) * SummaryFanOut;
         const int32_t end = std::min(first + SummaryFanOut, count);
         SummaryBlock block = SummariseObservation(times, first);
-        for (int32_t i = first + 1; i < end; ++i) Fold(magnitudes, block, SummariseObservation(times, i));
+        for (int32_t i = first + 1; i < end; ++i) Fold(times, magnitudes, block, SummariseObservation(times, i));
         level[b] = block;
     }
     return level;
 }
 
-std::vector<SummaryBlock> LevelAbove(const double* magnitudes, const std::vector<SummaryBlock>& below) {
+std::vector<SummaryBlock> LevelAbove(const double* times, const double* magnitudes,
+                                     const std::vector<SummaryBlock>& below) {
     std::vector<SummaryBlock> level((below.size() + SummaryFanOut - 1) / SummaryFanOut);
     for (std::size_t b = 0; b < level.size(); ++b) {
         const std::size_t first = b * SummaryFanOut;
         const std::size_t end = std::min(first + SummaryFanOut, below.size());
         SummaryBlock block = below[first];
-        for (std::size_t c = first + 1; c < end; ++c) Fold(magnitudes, block, below[c]);
+        for (std::size_t c = first + 1; c < end; ++c) Fold(times, magnitudes, block, below[c]);
         level[b] = block;
     }
     return level;
@@ -78,7 +67,7 @@ void Build(ColumnSummary& s, const double* times, const double* magnitudes, int3
     s.levels.clear();
     if (count <= 0) return;
     s.levels.push_back(FirstLevel(times, magnitudes, count));
-    while (s.levels.back().size() > 1) s.levels.push_back(LevelAbove(magnitudes, s.levels.back()));
+    while (s.levels.back().size() > 1) s.levels.push_back(LevelAbove(times, magnitudes, s.levels.back()));
 }
 
 // What a walk over the blocks of a range does with a whole block: takes what it holds and goes
@@ -170,22 +159,6 @@ int32_t NextJoinBreak(const ColumnSummary& s, int32_t from, int32_t end, double 
             return true;
         });
     return found;
-}
-
-uint8_t TimeOrderWithin(const ColumnSummary& s, int32_t first, int32_t end) {
-    uint8_t order = 0;
-    const double* t = s.times;
-    WalkRange(
-        s, first + 1, end,
-        [&](const SummaryBlock& block) {
-            order = static_cast<uint8_t>(order | block.order);
-            return Walk::Taken;
-        },
-        [&](int32_t i) {
-            order = static_cast<uint8_t>(order | (t[i] > t[i - 1] ? TimesRise : 0) | (t[i] < t[i - 1] ? TimesFall : 0));
-            return false;
-        });
-    return order;
 }
 
 void ResetColumnSummaryForTests() { summaries = Summaries{}; }

@@ -101,8 +101,8 @@ ObservationHit FindNearestObservation(const PlotState& state, const double* time
     // The screen position maps time and magnitude each on its own and never turns back, so a
     // block's screen box is that of its extremes: no observation of it is nearer than the box.
     auto bound = [&](const SummaryBlock& block) {
-        const ScreenPoint a = ScreenPosition(state, block.earliest, magnitudes[block.lowest]);
-        const ScreenPoint b = ScreenPosition(state, block.latest, magnitudes[block.highest]);
+        const ScreenPoint a = ScreenPosition(state, times[block.earliest], magnitudes[block.lowest]);
+        const ScreenPoint b = ScreenPosition(state, times[block.latest], magnitudes[block.highest]);
         const double left = std::min(a.x, b.x), right = std::max(a.x, b.x);
         const double top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
         if (right < 0.0 || left >= width || bottom < 0.0 || top >= height) return Never;

@@ -55,66 +55,59 @@ void DrawSeenSegment(Reduction& r, const ReducedPoint& current, const ReducedPoi
 
 ReducedPoint PointOf(Reduction& r, const Vertex& v) { return ReducedPoint{r.nextOrder++, v, PixelOf(r.grid, v)}; }
 
-void StartEndRow(EndRow& end, const ReducedPoint& p) {
-    end.row = std::floor(p.at.y);
-    end.points.assign(1, p);
-    end.takesNext = true;
-}
-
-// Point p after `before`: a row further out starts the end row again, the end row itself takes
-// both, and the point after one in the end row is taken.
-void TakeIntoEndRow(EndRow& end, const ReducedPoint& p, const ReducedPoint& before, bool furtherOut) {
-    const double row = std::floor(p.at.y);
-    if (furtherOut) {
-        end.row = row;
-        end.points.assign({before, p});
-        end.takesNext = true;
-    } else if (row == end.row) {
-        if (end.points.back().order != before.order) end.points.push_back(before);
-        end.points.push_back(p);
-        end.takesNext = true;
-    } else if (end.takesNext) {
-        end.points.push_back(p);
-        end.takesNext = false;
-    }
-}
-
 void StartRun(Reduction& r, const ReducedPoint& p) {
-    ColumnRun& run = r.run;
-    run.column = ColumnOf(r.grid, p.at.x);
-    run.middle = std::floor(p.at.x) + 0.5;
-    run.first = run.last = p;
-    StartEndRow(run.bottom, p);
-    StartEndRow(run.top, p);
-    run.crossings.clear();
+    r.run.column = ColumnOf(r.grid, p.at.x);
+    r.run.points.assign(1, p);
 }
 
-void ExtendRun(ColumnRun& run, const ReducedPoint& p) {
-    if ((p.at.x < run.middle) != (run.last.at.x < run.middle)) {
-        if (run.crossings.empty() || run.crossings.back().order != run.last.order) run.crossings.push_back(run.last);
-        run.crossings.push_back(p);
+void ExtendRun(ColumnRun& run, const ReducedPoint& p) { run.points.push_back(p); }
+
+// How far out of the column a point reaches: upwards (`up`) its height less its distance from the
+// middle, downwards its depth less that distance.
+double Reach(const PixelPoint& p, double middle, bool up) {
+    const double away = std::fabs(p.x - middle);
+    return up ? p.y - away : -p.y - away;
+}
+
+// Marks the EndRowPoints points of `row` that reach furthest (`up` or down), with their runs of
+// neighbours in the row and one point beyond each end.
+void KeepEndRow(const std::vector<PixelPoint>& path, double row, bool up, double middle, std::vector<bool>& kept) {
+    std::vector<std::size_t> best;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (std::floor(path[i].y) != row) continue;
+        const double reach = Reach(path[i], middle, up);
+        auto worse = [&](std::size_t a) { return Reach(path[a], middle, up) < reach; };
+        auto at = std::find_if(best.begin(), best.end(), worse);
+        if (at == best.end() && best.size() >= EndRowPoints) continue;
+        best.insert(at, i);
+        if (best.size() > EndRowPoints) best.pop_back();
     }
-    const double row = std::floor(p.at.y);
-    TakeIntoEndRow(run.bottom, p, run.last, row < run.bottom.row);
-    TakeIntoEndRow(run.top, p, run.last, row > run.top.row);
-    run.last = p;
+    auto inRow = [&](std::size_t i) { return std::floor(path[i].y) == row; };
+    for (std::size_t i : best) {
+        std::size_t a = i, b = i;
+        while (a > 0 && inRow(a - 1)) --a;
+        while (b + 1 < path.size() && inRow(b + 1)) ++b;
+        if (a > 0) --a;
+        if (b + 1 < path.size()) ++b;
+        for (std::size_t k = a; k <= b; ++k) kept[k] = true;
+    }
 }
 
-// Draws the joins of the open column run through the points it keeps, in path order.
+// Draws the joins of the open column run through the points the column rule keeps, in path order.
 void DrawRun(Reduction& r) {
     if (!r.pathOpen) return;
     const ColumnRun& run = r.run;
-    if (run.column == FarLeft || run.column == FarRight || run.first.order == run.last.order) return;
-    std::vector<ReducedPoint>& kept = r.kept;
-    kept.assign({run.first, run.last});
-    kept.insert(kept.end(), run.crossings.begin(), run.crossings.end());
-    kept.insert(kept.end(), run.bottom.points.begin(), run.bottom.points.end());
-    kept.insert(kept.end(), run.top.points.begin(), run.top.points.end());
-    std::sort(kept.begin(), kept.end(), [](const ReducedPoint& a, const ReducedPoint& b) { return a.order < b.order; });
-    kept.erase(std::unique(kept.begin(), kept.end(),
-                           [](const ReducedPoint& a, const ReducedPoint& b) { return a.order == b.order; }),
-               kept.end());
-    for (std::size_t i = 1; i < kept.size(); ++i) DrawSeenSegment(r, kept[i], kept[i - 1]);
+    if (run.column == FarLeft || run.column == FarRight || run.points.size() < 2) return;
+    std::vector<PixelPoint>& path = r.runAt;
+    path.clear();
+    for (const ReducedPoint& p : run.points) path.push_back(p.at);
+    KeepColumnPoints(path, r.runKept);
+    const ReducedPoint* previous = nullptr;
+    for (std::size_t i = 0; i < run.points.size(); ++i) {
+        if (!r.runKept[i]) continue;
+        if (previous != nullptr) DrawSeenSegment(r, run.points[i], *previous);
+        previous = &run.points[i];
+    }
 }
 
 void ClosePath(Reduction& r) {
@@ -312,6 +305,21 @@ int64_t ColumnOf(const PixelGrid& g, double x) {
     if (x > g.viewRight + FarBeyondPixels) return FarRight;
     const double column = std::floor(x);
     return 2 * static_cast<int64_t>(column) + (x == column ? 0 : 1);
+}
+
+void KeepColumnPoints(const std::vector<PixelPoint>& path, std::vector<bool>& kept) {
+    kept.assign(path.size(), false);
+    if (path.empty()) return;
+    kept.front() = kept.back() = true;
+    const double middle = std::floor(path.front().x) + 0.5;
+    double bottom = path.front().y, top = path.front().y;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        bottom = std::min(bottom, path[i].y);
+        top = std::max(top, path[i].y);
+        if (i > 0 && (path[i].x < middle) != (path[i - 1].x < middle)) kept[i - 1] = kept[i] = true;
+    }
+    KeepEndRow(path, std::floor(bottom), false, middle, kept);
+    KeepEndRow(path, std::floor(top), true, middle, kept);
 }
 
 bool IsLineBetweenColumns(int64_t column) { return column % 2 == 0 && column != FarLeft; }

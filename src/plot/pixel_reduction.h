@@ -72,22 +72,23 @@ struct ReducedPoint {
     PixelPoint at{};
 };
 
-// The lowest or the highest pixel row a column's joins reach: every point in it and the points
-// just before and after each, so that every join with an end in that row is drawn as it is.
-struct EndRow {
-    double row = 0.0;
-    std::vector<ReducedPoint> points;
-    bool takesNext = false;  // the point after the last one taken is taken too
-};
-
-// The joins held for one pixel column: the points they keep.
+// The points of one pixel column's joins, in path order, until the path leaves the column.
 struct ColumnRun {
     int64_t column = 0;
-    double middle = 0.0;
-    ReducedPoint first, last;
-    EndRow bottom, top;
-    std::vector<ReducedPoint> crossings;
+    std::vector<ReducedPoint> points;
 };
+
+// How many points of an end row, with the points just before and after them, the column rule
+// keeps: those that reach furthest out of the column's middle.
+constexpr std::size_t EndRowPoints = 4;
+
+// Which points of a column's path the column rule keeps (README.md, "Large stars"): the first and
+// the last, both ends of each join across the column's middle, and in the lowest and in the
+// highest pixel row the path reaches, the EndRowPoints points that reach furthest out once their
+// distance from the middle is taken off (the lower index of equal ones), each with the points
+// before and after it, and on, as long as those lie in the same row, and one more. `kept[i]` is
+// set for each point kept.
+void KeepColumnPoints(const std::vector<PixelPoint>& path, std::vector<bool>& kept);
 
 // The marks drawn in the current pixel column, by what each draws.
 struct MarkKeys {
@@ -107,7 +108,8 @@ struct Reduction {
     int64_t nextOrder = 0;
     ColumnRun run;
     MarkKeys marks;
-    std::vector<ReducedPoint> kept;    // room for the points a column run draws through
+    std::vector<PixelPoint> runAt;     // room for the column run's path on the pixels
+    std::vector<bool> runKept;         // and for the points it keeps
     std::vector<PixelPoint> markAt;    // room for a mark's vertices on the pixels
     std::vector<int64_t> markKey;      // and for its key
     // The view's pixel centres the group's filled marks drawn so far surely cover, row by row.

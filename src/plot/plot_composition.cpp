@@ -213,8 +213,7 @@ void DrawEveryObservation(Reduction& reduction, const SeriesRuns& runs, const Un
     }
 }
 
-// The observations a reduction for the view keeps, from the column summary: the series is in time
-// order.
+// The observations a reduction for the view keeps, from the column summary.
 void DrawKeptObservations(Reduction& reduction, const SeriesRuns& runs, const ColumnSummary& summary) {
     Vertex previous{};
     VisitKeptObservations(summary, runs.place, reduction.grid, runs.first, runs.last, runs.joinGap,
@@ -235,7 +234,7 @@ void DrawRuns(PlotState& state, const double* times, const double* magnitudes, i
     // every observation.
     const SeriesRuns runs{times, magnitudes, first, last, joinGap, ObservationMappingOf(state), state.drawStyle};
     StartReduction(reduction, view.reducedFor);
-    if (view.reducedFor != nullptr && view.summary != nullptr && InTimeOrder(*view.summary, first, last)) {
+    if (view.reducedFor != nullptr && view.summary != nullptr) {
         DrawKeptObservations(reduction, runs, *view.summary);
     } else {
         DrawEveryObservation(reduction, runs, view.drawnWithin);

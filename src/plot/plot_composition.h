@@ -25,8 +25,8 @@ IndexRange DrawnRange(const PlotState& state, int32_t series);
 // PlotUnits, mirrored as the vertices are), a mark or join whose points all lie beyond one of its
 // edges is journalled but not drawn: the rectangle must hold what can be seen, widened by a mark's
 // half width. With `reducedFor`, the marks and joins go through a reduction for the view of that
-// grid (plot/pixel_reduction.h), from the observations `summary` finds where the series is in
-// time order. Either way the journal is that of the whole scene.
+// grid (plot/pixel_reduction.h), from the observations `summary` finds (plot/kept_observations.h).
+// Either way the journal is that of the whole scene.
 struct ComposedView {
     UnitRect drawnWithin{-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
                          -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};

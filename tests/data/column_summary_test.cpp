@@ -95,18 +95,6 @@ TEST_P(ColumnSummaryTest, NextJoinBreakIsTheFirstStepNotShorterThanTheGap) {
     }
 }
 
-TEST_P(ColumnSummaryTest, TimeOrderIsWhatTheStepsShow) {
-    const std::vector<double>& t = columns.times;
-    for (auto [first, end] : Ranges(static_cast<int32_t>(t.size()))) {
-        uint8_t order = 0;
-        for (int32_t i = first + 1; i < end; ++i) {
-            if (t[i] > t[i - 1]) order |= TimesRise;
-            if (t[i] < t[i - 1]) order |= TimesFall;
-        }
-        EXPECT_EQ(TimeOrderWithin(Summary(), first, end), order) << first << ".." << end;
-    }
-}
-
 // The least squared distance to a point in (time, magnitude), with the block's box as its bound,
 // as the readout searches; ties go to the lower index.
 TEST_P(ColumnSummaryTest, LeastWithinFindsTheLeastCostWithTheLowerIndexOfEqualOnes) {
@@ -118,7 +106,7 @@ TEST_P(ColumnSummaryTest, LeastWithinFindsTheLeastCostWithTheLowerIndexOfEqualOn
             return dt * dt + dm * dm;
         };
         auto bound = [&](const SummaryBlock& b) {
-            const double lo = std::round(b.earliest), hi = std::round(b.latest);
+            const double lo = std::round(c.times[b.earliest]), hi = std::round(c.times[b.latest]);
             const double dt = std::max({0.0, lo - t0, t0 - hi});
             const double dm = std::max({0.0, c.magnitudes[b.lowest] - m0, m0 - c.magnitudes[b.highest]});
             return dt * dt + dm * dm;

@@ -1,7 +1,8 @@
 // The reduction of large scenes against the literal list, on real Mesa, for series of every
 // shape the rule must hold for: dense runs inside each pixel column, runs broken every few hundred
-// observations, magnitudes on a coarse step (visual estimates), every observation a run of its own,
-// a series in falling time order and one in no order at all. Each star has more observations than
+// observations, magnitudes on a coarse step (visual estimates), the same filling every row with
+// times a little out of order, every observation a run of its own, a series in falling time order
+// and one in no order at all. Each star has more observations than
 // a scene is drawn whole with; its first frame and two zooms are drawn both ways.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -143,6 +144,15 @@ INSTANTIATE_TEST_SUITE_P(
               [](int i, int, std::mt19937& r, double& day, double& m) {
                   day = 44000.0 + i * 0.003 + 0.002 * Unit(r);
                   m = std::round((6.0 + 2.0 * std::sin(day * 0.05) + 0.6 * Unit(r)) * 10.0) / 10.0;
+              },
+              nullptr},
+        // As the bench generator's exports: visual estimates on twelve steps in every column, and
+        // times written to four decimals or to five, which puts some a little out of order.
+        Shape{"visual_estimates_with_times_of_mixed_precision",
+              [](int i, int, std::mt19937& r, double& day, double& m) {
+                  day = 44000.0 + i * 0.005 + 0.00001 * (r() % 100);
+                  if (i % 3 == 0) day = std::round(day * 1e4) / 1e4;
+                  m = 0.2 + 0.1 * (r() % 12);
               },
               nullptr},
         Shape{"every_observation_a_run",
