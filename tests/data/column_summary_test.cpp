@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -135,6 +136,69 @@ TEST_P(ColumnSummaryTest, VisitOpenedWithinVisitsEveryObservationOfTheOpenedBloc
             if (m[i] >= 9.2) expected.push_back(i);
         }
         EXPECT_EQ(visited, expected) << first << ".." << end;
+    }
+}
+
+TEST_P(ColumnSummaryTest, BlocksHoldTheirEarliestAndLatestTimes) {
+    const std::vector<double>& t = columns.times;
+    const ColumnSummary& summary = Summary();
+    for (std::size_t level = 0; level < summary.levels.size(); ++level) {
+        const int64_t span = column_summary_detail::BlockSpan(static_cast<int32_t>(level));
+        for (std::size_t b = 0; b < summary.levels[level].size(); ++b) {
+            const SummaryBlock& block = summary.levels[level][b];
+            const auto from = static_cast<std::size_t>(static_cast<int64_t>(b) * span);
+            const std::size_t to = std::min(t.size(), static_cast<std::size_t>((static_cast<int64_t>(b) + 1) * span));
+            const auto earliest = std::min_element(t.begin() + from, t.begin() + to) - t.begin();
+            const auto latest = std::max_element(t.begin() + from, t.begin() + to) - t.begin();
+            ASSERT_EQ(block.earliest, earliest) << "level " << level << " block " << b;
+            ASSERT_EQ(block.latest, latest) << "level " << level << " block " << b;
+        }
+    }
+}
+
+// The first and the last observation above a time, looked for in the blocks whose latest time is
+// above it.
+TEST_P(ColumnSummaryTest, FirstAndLastOpenedWithinFindTheFirstAndTheLastThatHold) {
+    const std::vector<double>& t = columns.times;
+    for (double after : {40000.0, 40040.0, 40070.5, 50000.0}) {
+        auto opens = [&](const SummaryBlock& b) { return t[b.latest] > after; };
+        auto holds = [&](int32_t i) { return t[i] > after; };
+        for (auto [first, end] : Ranges(static_cast<int32_t>(t.size()))) {
+            int32_t firstFound = -1, lastFound = -1;
+            for (int32_t i = first; i < end; ++i) {
+                if (!holds(i)) continue;
+                if (firstFound < 0) firstFound = i;
+                lastFound = i;
+            }
+            EXPECT_EQ(FirstOpenedWithin(Summary(), first, end, opens, holds), firstFound) << first << ".." << end;
+            EXPECT_EQ(LastOpenedWithin(Summary(), first, end, opens, holds), lastFound) << first << ".." << end;
+        }
+    }
+}
+
+TEST_P(ColumnSummaryTest, FewLeastWithinFindsTheLeastInOrderOfCostAndIndex) {
+    const Columns& c = columns;
+    // Whole tenths of magnitude from 8.5: many equal costs; observations below 8 are left out.
+    auto cost = [&](int32_t i) {
+        return c.magnitudes[i] < 8.0 ? std::numeric_limits<double>::infinity() : std::fabs(c.magnitudes[i] - 8.5);
+    };
+    auto bound = [&](const SummaryBlock& b) {
+        const double lo = c.magnitudes[b.lowest], hi = c.magnitudes[b.highest];
+        if (hi < 8.0) return std::numeric_limits<double>::infinity();
+        return std::max({0.0, lo - 8.5, 8.5 - hi});
+    };
+    for (std::size_t count : {std::size_t{1}, std::size_t{4}, std::size_t{40}}) {
+        for (auto [first, end] : Ranges(static_cast<int32_t>(c.times.size()))) {
+            std::vector<int32_t> expected;
+            for (int32_t i = first; i < end; ++i) {
+                if (cost(i) < std::numeric_limits<double>::infinity()) expected.push_back(i);
+            }
+            std::stable_sort(expected.begin(), expected.end(), [&](int32_t a, int32_t b) { return cost(a) < cost(b); });
+            if (expected.size() > count) expected.resize(count);
+            std::vector<int32_t> found;
+            FewLeastWithin(Summary(), first, end, count, bound, cost, found);
+            EXPECT_EQ(found, expected) << first << ".." << end << ", " << count << " least";
+        }
     }
 }
 
