@@ -3,7 +3,8 @@
 // plot state keeps its rules, every computed number stays finite and GL is left at rest.
 // fuzz_interaction draws the scene as the literal list; fuzz_batched_interaction, built from this
 // file with LUMICURVE_FUZZ_BATCHED, as the batched scene the viewers draw, culled while a sweep
-// runs. Two targets rather than one: the batched one rebuilds its scene for every input and runs
+// runs, and for every input whose first byte has bit 2 set reduced for its view as a scene of
+// more than 200,000 observations is (the threshold lowered to none). Two targets rather than one: the batched one rebuilds its scene for every input and runs
 // at about half the rate.
 //
 // Each star is started once per process, as the program starts (load, font and palette lists,
@@ -27,6 +28,7 @@
 #include "fuzz/gl_checker.h"
 #include "interaction/input_messages.h"
 #include "interaction/interaction_events.h"
+#include "plot/pixel_reduction.h"
 #include "plot/scene_rebuild.h"
 #include "support/platform_double.h"
 #include "support/program_reset.h"
@@ -95,7 +97,7 @@ StartedStar Start(bool emptyFirstSeries) {
 // The other start-up (which begins from an empty pool) and later inputs may have moved the pool's
 // blocks or left them smaller, so the indices are taken from the pool as it is now, with room for
 // this star's observations and vertices, and the observations are written back into it.
-void Restore(const StartedStar& s) {
+void Restore(const StartedStar& s, bool reduced) {
     plotState = s.state;
     PoolIndex unusedColumn = 0;
     plotState.timeBase =
@@ -111,6 +113,7 @@ void Restore(const StartedStar& s) {
     ResetPlatformRecord();
     glcheck::Current() = s.gl;
     UseScenePainter(s.batched ? ScenePainter::Batched : ScenePainter::Literal);
+    ReduceScenesAboveForTests(s.batched && reduced ? 0 : ReducedAbove);
     if (s.batched) RebuildScene(plotState);
 }
 
@@ -149,7 +152,7 @@ void Apply(uint8_t op, uint8_t a, uint8_t b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    Restore(Star(data[0] & 1));
+    Restore(Star(data[0] & 1), (data[0] & 2) != 0);
     RequirePlotInvariants();
     int events = 0;
     for (std::size_t i = 1; i + 2 < size && events < MaxEvents; i += 3, ++events) {
