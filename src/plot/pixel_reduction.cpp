@@ -53,7 +53,7 @@ void DrawSeenSegment(Reduction& r, const ReducedPoint& current, const ReducedPoi
     if (!AllBeyondOneEdge(r.grid, ends, 2, LineReachPixels)) DrawSegment(r, current.vertex, previous.vertex);
 }
 
-ReducedPoint PointOf(Reduction& r, const Vertex& v) { return ReducedPoint{r.nextOrder++, v, PixelOf(r.grid, v)}; }
+ReducedPoint PointOf(const Reduction& r, const Vertex& v) { return ReducedPoint{v, PixelOf(r.grid, v)}; }
 
 void StartRun(Reduction& r, const ReducedPoint& p) {
     r.run.column = ColumnOf(r.grid, p.at.x);
@@ -329,7 +329,6 @@ void StartReduction(Reduction& r, const PixelGrid* grid) {
     if (grid != nullptr) r.grid = *grid;
     r.styleKnown = false;
     r.pathOpen = false;
-    r.nextOrder = 0;
     r.drawn = 0;
     ClearMarkKeys(r.marks);
     r.marks.column = FarLeft;

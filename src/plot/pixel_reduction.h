@@ -66,8 +66,8 @@ constexpr double FarBeyondPixels = 32.0;
 
 enum class MarkFill { Filled, Outline };
 
+// A point of a series' path: its vertex and where it falls on the pixels.
 struct ReducedPoint {
-    int64_t order = 0;  // its place along the reduction's path
     Vertex vertex{};
     PixelPoint at{};
 };
@@ -105,7 +105,6 @@ struct Reduction {
     DrawStyle style{};
     bool pathOpen = false;
     ReducedPoint pathEnd{};
-    int64_t nextOrder = 0;
     ColumnRun run;
     MarkKeys marks;
     std::vector<PixelPoint> runAt;     // room for the column run's path on the pixels
