@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds every benchmark of the linux preset (Release-like, RelWithDebInfo) and runs them one after
-# the other. Arguments go to each benchmark program, e.g. scripts/bench.sh --benchmark_filter=Load.
+# the other; each program ends with the ratios its rows stand for, each beside its floor or the row
+# it is set against, and its aim. Arguments go to each benchmark program, e.g.
+# scripts/bench.sh --benchmark_filter=Load. The first-frame and snapshot rows need Xvfb and gnuplot
+# (scripts/install-deps.sh).
 # LUMICURVE_BENCH_BUILD_DIR chooses another build folder for the same preset. A benchmark that does
 # not build, or does not run to its end, fails the script.
 set -euo pipefail

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs, as root on Debian 12, every package the build and the tests need, skipping what is
-# already there. Safe to run again.
+# Installs, as root on Debian 12, every package the build, the tests and the benchmarks need (gnuplot
+# is what scripts/bench.sh sets the snapshot and the first frame beside), skipping what is already
+# there. Safe to run again.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
   xvfb x11-utils xdotool imagemagick librsvg2-bin
   clang libclang-rt-14-dev
   dpkg-dev lintian unzip man-db desktop-file-utils appstream
+  gnuplot-nox
 )
 
 missing=()

@@ -3,11 +3,15 @@
 // program's own code: the load alone (BM_Load), the whole snapshot (load, rebuild,
 // paint, PNG file) on the literal list and on the batched scene (BM_Snapshot, path 0 and 1), and
 // the driver's floor for the same primitives (BM_Floor: its segments and triangles in two
-// client-array draws on a context of the snapshot's size). The snapshot's aim is the load plus at
-// most 1.5 times the floor. Each row is the median of three runs of one snapshot each.
+// client-array draws on a context of the snapshot's size). Beside them the real program as a user
+// runs it (BM_SnapshotProgram) and gnuplot's png terminal (libgd) drawing the same observations
+// joined into a PNG file of the same size (BM_GnuplotPng), each started as a process. Each row is
+// the median of three runs of one snapshot each.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,8 +23,10 @@
 #include "snapshot/offscreen.h"
 #include "snapshot/snapshot_picture.h"
 #include "startup/startup.h"
+#include "support/child_process.h"
 #include "support/generated_star.h"
 #include "support/program_reset.h"
+#include "support/ratio_report.h"
 #include "support/scene_floor.h"
 #include "window/view.h"
 #include "window/window_core.h"
@@ -104,10 +110,41 @@ void BM_Floor(benchmark::State& run) {
     UseScenePainter(ScenePainter::Literal);
 }
 
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// A program run as a process in the star's folder, timed from its start to its end.
+void TimeProcess(benchmark::State& run, const std::vector<std::string>& words) {
+    for (auto _ : run) {
+        const auto start = std::chrono::steady_clock::now();
+        const RunResult result = RunCommand({words, StarFolder().string()});
+        run.SetIterationTime(Seconds(std::chrono::steady_clock::now() - start));
+        if (result.exitStatus != 0) {
+            run.SkipWithError((words.front() + " failed: " + result.err).c_str());
+            return;
+        }
+    }
+}
+
+void BM_SnapshotProgram(benchmark::State& run) {
+    TimeProcess(run, {LUMICURVE_SNAPSHOT_PROGRAM, "--output", "Big_program.png", "Big"});
+}
+
+void BM_GnuplotPng(benchmark::State& run) {
+    std::ofstream(StarFolder() / "all.gp") << "set terminal png size 796,558\n"
+                                              "set output 'Big_gnuplot.png'\n"
+                                              "set datafile separator ','\n"
+                                              "plot 'Big_1' every ::1 using 1:2 with lines notitle\n";
+    TimeProcess(run, {"gnuplot", "all.gp"});
+}
+
 // Mesa renders on threads of its own: the wall time is the cost. A snapshot runs once per run, as
 // the program does; the floor's draws as often as the timer asks.
 void MedianOfThree(benchmark::internal::Benchmark* b) {
     b->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+void MedianOfThreeProcesses(benchmark::internal::Benchmark* b) {
+    b->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseManualTime();
 }
 
 BENCHMARK(BM_Load)
@@ -128,7 +165,15 @@ BENCHMARK(BM_Snapshot)
     ->Iterations(1)
     ->Apply(MedianOfThree);
 BENCHMARK(BM_Floor)->ArgNames({"bandB", "folded"})->Args({0, 0})->Args({1, 0})->Args({0, 1})->Apply(MedianOfThree);
+BENCHMARK(BM_SnapshotProgram)->Apply(MedianOfThreeProcesses);
+BENCHMARK(BM_GnuplotPng)->Apply(MedianOfThreeProcesses);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const std::vector<Ratio> ratios = {
+        {"gnuplot's png of all 1M observations over lumicurve-snapshot's", "BM_GnuplotPng", {"BM_SnapshotProgram"},
+         5.0, false},
+    };
+    return RunBenchmarksWithRatios(argc, argv, ratios);
+}

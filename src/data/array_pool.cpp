@@ -34,6 +34,7 @@ struct KindState {
     char* block;
     PoolIndex first;
     int32_t capacity;
+    int64_t requests;
 };
 
 void* HeapAllocate(std::size_t bytes) {
@@ -94,6 +95,7 @@ PoolIndex RequestArray(int32_t count, int32_t kind, PoolIndex& secondColumn) {
         return 0;
     }
     KindState& state = pool.kinds[kind];
+    ++state.requests;
     if (count > state.capacity) {
         std::int64_t grown = static_cast<std::int64_t>(count) + state.capacity + GrowthMargin;
         PoolIndex first = 0;
@@ -102,7 +104,7 @@ PoolIndex RequestArray(int32_t count, int32_t kind, PoolIndex& secondColumn) {
             if (KindRules[kind].keepsContents) CopyContents(kind, state, first, static_cast<int32_t>(grown));
             pool.allocator->release(state.block);
         }
-        state = KindState{block, first, static_cast<int32_t>(grown)};
+        state = KindState{block, first, static_cast<int32_t>(grown), state.requests};
     }
     secondColumn = state.first + state.capacity;
     return state.first;
@@ -118,7 +120,7 @@ void ReleaseArray(int32_t kind) {
     if (kind < 0 || kind >= KindCount) return;
     KindState& state = pool.kinds[kind];
     if (state.block != nullptr) pool.allocator->release(state.block);
-    state = KindState{nullptr, 0, 0};
+    state = KindState{nullptr, 0, 0, state.requests + 1};
 }
 
 int32_t* PoolInt32(PoolIndex index) {
@@ -137,6 +139,8 @@ int32_t PoolCapacity(int32_t kind) {
     return kind >= 0 && kind < KindCount ? pool.kinds[kind].capacity : 0;
 }
 
+int64_t PoolRequestCount(int32_t kind) { return kind >= 0 && kind < KindCount ? pool.kinds[kind].requests : 0; }
+
 void SetPoolAllocator(const PoolAllocator* replacement) {
     pool.allocator = replacement != nullptr ? replacement : &HeapAllocator;
 }
@@ -146,5 +150,9 @@ void ResetPoolForTests() {
     // resets once per input holds no more than one input's blocks. An index a test still
     // holds after the reset is a fault of the test, which the sanitizer builds then report.
     for (int32_t kind = 0; kind < KindCount; ++kind) ReleaseArray(kind);
-    pool = Pool{};
+    // The request counts go on from where they were, so that nothing worked out before the reset
+    // is taken for the contents of after it.
+    Pool fresh;
+    for (int32_t kind = 0; kind < KindCount; ++kind) fresh.kinds[kind].requests = pool.kinds[kind].requests;
+    pool = fresh;
 }

@@ -38,6 +38,10 @@ void ReleaseArray(int32_t kind);
 // Capacity of a kind, for tests and benchmarks.
 int32_t PoolCapacity(int32_t kind);
 
+// How many requests and releases of a kind there have been. Every write into a kind follows a
+// request of it, so what was worked out from a kind's contents holds while this count stays.
+int64_t PoolRequestCount(int32_t kind);
+
 // The heap behind the pool. Replaceable so that the failure path (the program stops with a
 // message) can be tested; nullptr restores malloc/free.
 struct PoolAllocator {

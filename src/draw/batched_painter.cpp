@@ -8,7 +8,7 @@
 namespace {
 
 // Vertices drawn between two waits for the driver.
-constexpr std::size_t FinishEvery = 4 * DrawChunkVertices;
+constexpr std::size_t FinishEvery = DrawChunkVertices;
 
 struct BatchedPainter {
     // Vertices gathered for one glDrawArrays.
@@ -66,8 +66,9 @@ void FlushDraw(GLenum mode) {
     glDrawArrays(mode, 0, static_cast<GLsizei>(buffer.size()));
     // Mesa's software rasteriser keeps every triangle and segment it was given, binned by screen
     // tile, until it has drawn them, and it takes further draws while it draws: about a hundred
-    // bytes a vertex, which for a million observations outweighs the whole scene. Waiting for it
-    // every few draws keeps what it holds to a few megabytes; the pixels are the same.
+    // bytes a vertex, which for a scene of 100,000 joins outweighs the observations and the scene
+    // together. Waiting for it after each draw keeps what it holds to about two megabytes (a flush
+    // instead holds as much as no wait); the pixels are the same.
     painter.drawnSinceFinish += buffer.size();
     if (painter.drawnSinceFinish >= FinishEvery) {
         glFinish();

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "base/checked_truncation.h"
 #include "data/array_pool.h"
 #include "data/calendar.h"
+#include "data/column_summary.h"
 #include "data/julian_date.h"
 #include "data/observation_marks.h"
 #include "plot/phase_fold.h"
@@ -129,24 +131,55 @@ ObservationHit FindNearestObservation(const PlotState& state, const double* time
     if (state.pointCount < 1) return best;
     const double pointerCentreX = pixelX + 0.5;
     const double pointerCentreY = pixelY + 0.5;
+    const double width = state.viewport.width;
+    const double height = state.viewport.height;
+    constexpr double Never = std::numeric_limits<double>::infinity();
+    // Written so that a position that is not a number (a degenerate projection) is outside.
+    auto folded = [&](int32_t j, int32_t cycle) {
+        const ScreenPoint at = ScreenPosition(state, DrawnAbscissa(times[j], cycle), magnitudes[j]);
+        if (!(at.x >= 0.0 && at.x < width && at.y >= 0.0 && at.y < height)) return Never;
+        const double dx = at.x - pointerCentreX;
+        const double dy = at.y - pointerCentreY;
+        return dx * dx + dy * dy;
+    };
+    auto cost = [&](int32_t j) { return folded(j, 0); };
+    // The screen position maps time and magnitude each on its own and never turns back, so a
+    // block's screen box is that of its extremes: no observation of it is nearer than the box.
+    auto bound = [&](const SummaryBlock& block) {
+        const ScreenPoint a = ScreenPosition(state, times[block.earliest], magnitudes[block.lowest]);
+        const ScreenPoint b = ScreenPosition(state, times[block.latest], magnitudes[block.highest]);
+        const double left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+        const double top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+        if (right < 0.0 || left >= width || bottom < 0.0 || top >= height) return Never;
+        const double dx = std::max({0.0, left - pointerCentreX, pointerCentreX - right});
+        const double dy = std::max({0.0, top - pointerCentreY, pointerCentreY - bottom});
+        return dx * dx + dy * dy;
+    };
+    const ColumnSummary& summary = SummaryOfColumns(times, magnitudes, state.seriesStart[state.seriesCount + 1]);
     double bestDistance = 0.0;
     const int32_t cycles = DrawnCycles();
     for (int32_t k = 1; k <= state.seriesCount; ++k) {
         const IndexRange drawn = DrawnRange(state, k);
-        for (int32_t j = drawn.first; j < drawn.end; ++j) {
-            for (int32_t cycle = 0; cycle < cycles; ++cycle) {
-                ScreenPoint at = ScreenPosition(state, DrawnAbscissa(times[j], cycle), magnitudes[j]);
-                // Written so that a position that is not a number (a degenerate projection) is outside.
-                bool inside = at.x >= 0.0 && at.x < state.viewport.width && at.y >= 0.0 && at.y < state.viewport.height;
-                if (!inside) continue;
-                double dx = at.x - pointerCentreX;
-                double dy = at.y - pointerCentreY;
-                double distance = dx * dx + dy * dy;
-                if (best.series == 0 || distance < bestDistance) {
-                    best = ObservationHit{k, j, cycle};
-                    bestDistance = distance;
+        if (cycles > 1) {
+            // The phase view: the abscissa is not in the order of the indices, so each observation
+            // is looked at, at both of its marks.
+            for (int32_t j = drawn.first; j < drawn.end; ++j) {
+                for (int32_t cycle = 0; cycle < cycles; ++cycle) {
+                    const double distance = folded(j, cycle);
+                    if (distance < Never && (best.series == 0 || distance < bestDistance)) {
+                        best = ObservationHit{k, j, cycle};
+                        bestDistance = distance;
+                    }
                 }
             }
+            continue;
+        }
+        const int32_t j = LeastWithin(summary, drawn.first, drawn.end, bound, cost);
+        if (j < 0) continue;
+        const double distance = cost(j);
+        if (best.series == 0 || distance < bestDistance) {
+            best = ObservationHit{k, j, 0};
+            bestDistance = distance;
         }
     }
     return best;

@@ -22,7 +22,10 @@ ScreenPoint ScreenPosition(const PlotState& state, double abscissa, double magni
 // The observation nearest to the pointer's pixel on screen, among those the scene draws (the
 // first series' drawn range, every other series whole) whose position lies inside the client
 // area; in the phase view, the nearer of its two marks. Of several at the same distance the first
-// drawn wins: the lower series, the lower index, the earlier mark.
+// drawn wins: the lower series, the lower index, the earlier mark. In the time view the search goes
+// through the column summary's blocks, mapped through the view shown, and opens only those that may
+// hold a nearer observation; in the phase view, whose abscissa does not follow the indices, it looks
+// at every observation.
 ObservationHit FindNearestObservation(const PlotState& state, const double* times, const double* magnitudes,
                                       unsigned pixelX, unsigned pixelY);
 

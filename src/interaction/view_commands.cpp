@@ -117,7 +117,9 @@ void SwitchFoldedView(PlotState& state) {
 }
 
 void ShowProjection(PlotState& state) {
-    if (SceneLeavesOutFor(state.projection, state.viewport)) ReportSceneHeld(ComposeWholeScene());
+    if (SceneComposedForAnotherView(state.projection, state.viewport)) {
+        ReportSceneHeld(ComposeSceneFor(state.projection, state.viewport));
+    }
     SetProjection(state.projection, state.viewport);
     RequestRepaint();
 }

@@ -8,6 +8,7 @@
 #include "data/calendar.h"
 #include "data/julian_date.h"
 #include "draw/primitives.h"
+#include "plot/kept_observations.h"
 #include "plot/phase_fold.h"
 #include "plot/plot_mapping.h"
 #include "plot/view_options.h"
@@ -177,14 +178,14 @@ void DrawLabelAxis(PlotState& state, int axis, Vertex* vertices) {
     }
 }
 
-void DrawDiamond(const Vertex& centre, const DrawStyle& style) {
+void DrawDiamond(Reduction& reduction, const Vertex& centre, const DrawStyle& style) {
     const Vertex corners[4] = {
         {centre.x + DiamondHalfWidth, centre.y},
         {centre.x, centre.y + DiamondHalfWidth},
         {centre.x - DiamondHalfWidth, centre.y},
         {centre.x, centre.y - DiamondHalfWidth},
     };
-    FillPolygon(corners, 4, style);
+    DrawMark(reduction, corners, 4, MarkFill::Filled, style);
 }
 
 // One bit for each edge of `box` that a coordinate lies beyond, left and right for x, bottom and
@@ -197,79 +198,119 @@ unsigned EdgesBeyondY(const UnitRect& box, double y) {
     return static_cast<unsigned>(y < box.bottom) << 2 | static_cast<unsigned>(y > box.top) << 3;
 }
 
-// Observations first to last - 1 as runs: a segment back to the previous observation when it is
-// closer in time than the join gap, a diamond where a run starts. A segment with both ends beyond
-// one edge of `drawnWithin`, or a diamond whose centre is beyond one, is left out; every mark and
-// join journals the same code, so those left out are journalled together at the end. Most of
-// those lie beyond the left or right edge: the magnitude is mapped only for the others. V1 ends
-// as the last observation, drawn or not.
-void DrawRuns(PlotState& state, const double* times, const double* magnitudes, int32_t first, int32_t last,
-              double joinGap, Vertex* vertices, const UnitRect& drawnWithin) {
-    // Local copies: the primitives may change the state, so its fields would be read again for
-    // every observation.
-    const AxisMapping timeMapping = MappingOf(state, 0);
-    const AxisMapping magnitudeMapping = MappingOf(state, 1);
-    const UnitRect window = state.unitWindow;
-    const UnitRect box = drawnWithin;
-    auto vertexOf = [&](int32_t j) {
-        return VertexAt(timeMapping(times[j]), MirrorWithin(window, magnitudeMapping(magnitudes[j])));
-    };
-    int32_t leftOut = 0;
+// The observations of one series that the scene draws, first to last - 1, and how it draws them.
+struct SeriesRuns {
+    const double* times;
+    const double* magnitudes;
+    int32_t first;
+    int32_t last;
+    double joinGap;
+    ObservationMapping place;
+    DrawStyle style;
+
+    // Closer in time to the observation before than the join gap: joined to it; otherwise a run
+    // starts there.
+    bool Joined(int32_t j) const { return j != first && std::fabs(times[j] - times[j - 1]) < joinGap; }
+    Vertex At(int32_t j) const { return place(times[j], magnitudes[j]); }
+};
+
+// Observation j: a join back to the observation before, whose vertex is `previous`, or the diamond
+// of a run's start.
+void DrawObservation(Reduction& reduction, const SeriesRuns& runs, int32_t j, const Vertex& current,
+                     const Vertex& previous) {
+    if (runs.Joined(j)) {
+        DrawJoin(reduction, current, previous, runs.style);
+    } else {
+        DrawDiamond(reduction, current, runs.style);
+    }
+}
+
+// Every observation, with a segment with both ends beyond one edge of `drawnWithin`, or a diamond
+// whose centre is beyond one, left out. Most of those lie beyond the left or right edge: the
+// magnitude is mapped only for the others.
+void DrawEveryObservation(Reduction& reduction, const SeriesRuns& runs, const UnitRect& drawnWithin) {
+    const UnitRect& box = drawnWithin;
     // The edges the previous observation lies beyond, as far as they were looked at, and its
     // vertex when it was drawn (a joined run maps each observation once).
     unsigned previousEdges = 0;
     Vertex previous{};
     bool previousDrawn = false;
-    for (int32_t j = first; j < last; ++j) {
-        const bool joined = j != first && std::fabs(times[j] - times[j - 1]) < joinGap;
-        unsigned edges = EdgesBeyondX(box, timeMapping(times[j]));
+    for (int32_t j = runs.first; j < runs.last; ++j) {
+        const bool joined = runs.Joined(j);
+        unsigned edges = EdgesBeyondX(box, runs.place.time(runs.times[j]));
         if ((joined ? edges & previousEdges : edges) == 0) {
-            edges |= EdgesBeyondY(box, MirrorWithin(window, magnitudeMapping(magnitudes[j])));
+            edges |= EdgesBeyondY(box, MirrorWithin(runs.place.window, runs.place.magnitude(runs.magnitudes[j])));
         }
         const bool outside = (joined ? edges & previousEdges : edges) != 0;
         previousEdges = edges;
         if (outside) {
-            ++leftOut;
             previousDrawn = false;
             continue;
         }
-        const Vertex current = vertexOf(j);
-        vertices[0] = current;
-        if (joined) {
-            vertices[1] = previousDrawn ? previous : vertexOf(j - 1);
-            DrawPolyline(vertices, 2, state.drawStyle);
-        } else {
-            DrawDiamond(vertices[0], state.drawStyle);
-        }
+        const Vertex current = runs.At(j);
+        DrawObservation(reduction, runs, j, current, previousDrawn || !joined ? previous : runs.At(j - 1));
         previous = current;
         previousDrawn = true;
     }
-    if (first < last) vertices[0] = vertices[1] = vertexOf(last - 1);
-    JournalLeftOutLines(leftOut);
+}
+
+// The observations a reduction for the view keeps, from the column summary.
+void DrawKeptObservations(Reduction& reduction, const SeriesRuns& runs, const ColumnSummary& summary) {
+    Vertex previous{};
+    VisitKeptObservations(summary, runs.place, reduction.grid, runs.first, runs.last, runs.joinGap,
+                          [&](int32_t j, bool continues) {
+                              const Vertex current = runs.At(j);
+                              DrawObservation(reduction, runs, j, current, continues ? previous : runs.At(j - 1));
+                              previous = current;
+                          });
+}
+
+// Observations first to last - 1 as runs: a segment back to the previous observation when it is
+// closer in time than the join gap, a diamond where a run starts, each through the reduction of
+// the view composed for. Every mark and join journals the same code, so those the view leaves
+// out are journalled together at the end. V1 ends as the last observation, drawn or not.
+void DrawRuns(PlotState& state, const double* times, const double* magnitudes, int32_t first, int32_t last,
+              double joinGap, Vertex* vertices, const ComposedView& view, Reduction& reduction) {
+    // Local copies: the primitives may change the state, so its fields would be read again for
+    // every observation.
+    const SeriesRuns runs{times, magnitudes, first, last, joinGap, ObservationMappingOf(state), state.drawStyle};
+    StartReduction(reduction, view.reducedFor);
+    if (view.reducedFor != nullptr && view.summary != nullptr) {
+        DrawKeptObservations(reduction, runs, *view.summary);
+    } else {
+        DrawEveryObservation(reduction, runs, view.drawnWithin);
+    }
+    const int64_t drawn = FinishReduction(reduction);
+    JournalLeftOutLines(static_cast<int32_t>((last - first) - drawn));
+    if (first < last) vertices[0] = vertices[1] = runs.At(last - 1);
 }
 
 // The phase view: observations first to last - 1, each as a diamond at its folded phase and
 // another a cycle later, none joined (neighbours in phase may lie many cycles apart). The phase
 // is taken once for both marks. V1 ends as the later mark of the last observation. No sweep runs
-// in the phase view, so it is always composed whole.
+// in the phase view, so it is composed whole, or for a large star reduced for the view's pixels.
 void DrawFoldedSeries(PlotState& state, const double* times, const double* magnitudes, int32_t first, int32_t last,
-                      Vertex* vertices) {
+                      Vertex* vertices, const ComposedView& view, Reduction& reduction) {
     const PhaseFold fold = CurrentFold();
     const AxisMapping phaseMapping = MappingOf(state, 0);
     const AxisMapping magnitudeMapping = MappingOf(state, 1);
     const UnitRect window = state.unitWindow;
+    const DrawStyle style = state.drawStyle;
+    StartReduction(reduction, view.reducedFor);
     for (int32_t j = first; j < last; ++j) {
         const double phase = FoldedPhase(PhaseOf(fold, times[j]));
         const double y = MirrorWithin(window, magnitudeMapping(magnitudes[j]));
         vertices[0] = VertexAt(phaseMapping(phase), y);
         vertices[1] = VertexAt(phaseMapping(phase + 1.0), y);
-        DrawDiamond(vertices[0], state.drawStyle);
-        DrawDiamond(vertices[1], state.drawStyle);
+        DrawDiamond(reduction, vertices[0], style);
+        DrawDiamond(reduction, vertices[1], style);
     }
+    FinishReduction(reduction);
 }
 
 void DrawSeries(PlotState& state, const double* times, const double* magnitudes, Vertex* vertices,
-                const UnitRect& drawnWithin) {
+                const ComposedView& view) {
+    Reduction reduction;
     int32_t colour = state.curveColour;
     for (int32_t k = 1; k <= state.seriesCount; ++k) {
         colour = NextSeriesColour(colour);
@@ -277,10 +318,10 @@ void DrawSeries(PlotState& state, const double* times, const double* magnitudes,
         state.drawStyle.useGridColour = 0;
         const IndexRange drawn = DrawnRange(state, k);
         if (PhaseViewShown()) {
-            DrawFoldedSeries(state, times, magnitudes, drawn.first, drawn.end, vertices);
+            DrawFoldedSeries(state, times, magnitudes, drawn.first, drawn.end, vertices, view, reduction);
         } else {
-            DrawRuns(state, times, magnitudes, drawn.first, drawn.end, state.joinGap[k == 1 ? 0 : 1], vertices,
-                     drawnWithin);
+            DrawRuns(state, times, magnitudes, drawn.first, drawn.end, state.joinGap[k == 1 ? 0 : 1], vertices, view,
+                     reduction);
         }
         if (k == 1 && !PhaseViewShown()) {
             // The number stands at the end of the whole series, also when that lies outside the view.
@@ -307,8 +348,18 @@ int32_t NextSeriesColour(int32_t colour) {
     return (step < 0 ? step + 32 : step) + 5;
 }
 
+int64_t DrawnObservations(const PlotState& state) {
+    if (state.pointCount < 1) return 0;
+    int64_t count = 0;
+    for (int32_t k = 1; k <= state.seriesCount; ++k) {
+        const IndexRange drawn = DrawnRange(state, k);
+        count += drawn.end - drawn.first;
+    }
+    return count * DrawnCycles();
+}
+
 void ComposePlot(PlotState& state, const double* times, const double* magnitudes, Vertex* vertices,
-                 const UnitRect* drawnWithin) {
+                 const ComposedView& view) {
     state.drawStyle.colour = LabelColour;
     state.drawStyle.stipple = 1;
     state.drawStyle.useGridColour = 0;
@@ -323,8 +374,5 @@ void ComposePlot(PlotState& state, const double* times, const double* magnitudes
     DrawLabelAxis(state, 1, vertices);
     // The first series' number stands at its last observation: without one (no first file, or no
     // observation of the band in it) the scene shows the grid and the labels only.
-    // Without a rectangle every point lies within: nothing is beyond an infinite edge.
-    constexpr double Infinity = std::numeric_limits<double>::infinity();
-    const UnitRect everywhere{-Infinity, Infinity, -Infinity, Infinity};
-    if (state.pointCount > 0) DrawSeries(state, times, magnitudes, vertices, drawnWithin ? *drawnWithin : everywhere);
+    if (state.pointCount > 0) DrawSeries(state, times, magnitudes, vertices, view);
 }

@@ -36,6 +36,20 @@ inline Vertex MapObservation(const PlotState& state, double time, double magnitu
     return VertexAt(DataToPlotUnits(state, 0, time), MirrorWithin(state.unitWindow, DataToPlotUnits(state, 1, magnitude)));
 }
 
+// The composition's mapping of an observation, held apart from the state as the mappings are, for
+// loops over many observations and for whoever must place them as the composition does.
+struct ObservationMapping {
+    AxisMapping time;
+    AxisMapping magnitude;
+    UnitRect window;
+
+    Vertex operator()(double t, double m) const { return VertexAt(time(t), MirrorWithin(window, magnitude(m))); }
+};
+
+inline ObservationMapping ObservationMappingOf(const PlotState& state) {
+    return ObservationMapping{MappingOf(state, 0), MappingOf(state, 1), state.unitWindow};
+}
+
 // The lower (left, bottom) and upper (right, top) end of an axis of a rectangle.
 double& LowerEnd(UnitRect& rect, int axis);
 double& UpperEnd(UnitRect& rect, int axis);

@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "data/array_pool.h"
+#include "data/column_summary.h"
 #include "draw/batched_painter.h"
 #include "draw/scene.h"
 #include "plot/axis_steps.h"
 #include "plot/overlay.h"
 #include "plot/phase_fold.h"
+#include "plot/pixel_reduction.h"
 #include "plot/plot_composition.h"
 
 namespace {
@@ -104,10 +106,10 @@ const double* Magnitudes(const PlotState& state) {
     return state.pointCount > 0 ? PoolDouble(state.magnitudeBase) : nullptr;
 }
 
-void ComposeScene(PlotState& state, const UnitRect* drawnWithin) {
+void ComposeScene(PlotState& state, const ComposedView& view) {
     Vertex spareScratch[3] = {};
     Vertex* vertices = PoolCapacity(VertexScratch) >= 3 ? PoolVertex(state.vertexBase) : spareScratch;
-    ComposePlot(state, Times(state), Magnitudes(state), vertices, drawnWithin);
+    ComposePlot(state, Times(state), Magnitudes(state), vertices, view);
 }
 
 // What the projection can show over the viewport, widened by twice what a paint leaves out, so
@@ -130,17 +132,45 @@ bool SeenArea(const PlotState& state, UnitRect& area) {
 
 // While a sweep runs (or pauses at its end) the mouse is ignored and every tick, key and size
 // rebuilds the scene: it is shown only through the projection it was built for. Its marks and
-// joins are then drawn only where that projection can show them. A scene that is shown through
-// another projection all the same (a sweep that ends itself in a gap leaves its last scene to a
-// drag) is first composed whole, from the state it was composed from.
+// joins are then drawn only where that projection can show them. A scene of more marks and joins
+// than ReducedAbove, drawn in batches, is reduced for the pixels of the view it is composed for.
+// A scene composed for one view that is shown through another all the same (a drag, or a sweep
+// that ends itself in a gap and leaves its last scene to a drag) is first composed again for that
+// one, from the state it was composed from.
 struct Rebuild {
-    bool leavesOut = false;
+    int64_t reducedAbove = ReducedAbove;
+    bool forOneView = false;
     UnitRect composedFor{};
     Viewport composedOver{};
     PlotState composedFrom{};
+    PixelGrid grid{};
 };
 
 Rebuild rebuild;
+
+// The view a scene of `state` shown through `projection` over `viewport` is composed for: reduced
+// for those pixels when it is large and drawn in batches, and culled to what the projection shows
+// when `culled`. False when it is composed whole.
+bool ViewToCompose(const PlotState& state, const UnitRect& projection, const Viewport& viewport, bool culled,
+                   ComposedView& view) {
+    view = ComposedView{};
+    if (ScenePainterInUse() != ScenePainter::Batched) return false;
+    if (DrawnObservations(state) > rebuild.reducedAbove && GridOfView(projection, viewport, rebuild.grid)) {
+        view.reducedFor = &rebuild.grid;
+        const int32_t stored = state.seriesStart[state.seriesCount + 1];
+        view.summary = &SummaryOfColumns(Times(state), Magnitudes(state), stored);
+        return true;
+    }
+    return culled && SeenArea(state, view.drawnWithin);
+}
+
+void RememberComposition(const PlotState& state, bool forOneView, const UnitRect& projection, const Viewport& viewport) {
+    rebuild.forOneView = forOneView;
+    if (!forOneView) return;
+    rebuild.composedFrom = state;
+    rebuild.composedFor = projection;
+    rebuild.composedOver = viewport;
+}
 
 }  // namespace
 
@@ -157,32 +187,32 @@ bool RebuildScene(PlotState& state) {
     }
     OpenSceneList();
     LayoutTicks(state);
-    UnitRect seen{};
-    rebuild.leavesOut =
-        ScenePainterInUse() == ScenePainter::Batched && state.animationState != AnimOff && SeenArea(state, seen);
-    if (rebuild.leavesOut) {
-        rebuild.composedFrom = state;
-        rebuild.composedFor = state.projection;
-        rebuild.composedOver = state.viewport;
-    }
-    ComposeScene(state, rebuild.leavesOut ? &seen : nullptr);
+    ComposedView view;
+    const bool forOneView = ViewToCompose(state, state.projection, state.viewport, state.animationState != AnimOff, view);
+    RememberComposition(state, forOneView, state.projection, state.viewport);
+    ComposeScene(state, view);
     const bool whole = CloseSceneList();
     DrawOverlay(state);
     return whole;
 }
 
-bool SceneLeavesOutFor(const UnitRect& projection, const Viewport& viewport) {
-    return rebuild.leavesOut && !(rebuild.composedFor == projection && rebuild.composedOver == viewport);
+bool SceneComposedForAnotherView(const UnitRect& projection, const Viewport& viewport) {
+    return rebuild.forOneView && !(rebuild.composedFor == projection && rebuild.composedOver == viewport);
 }
 
-bool ComposeWholeScene() {
-    rebuild.leavesOut = false;
+bool ComposeSceneFor(const UnitRect& projection, const Viewport& viewport) {
     OpenSceneList();
-    ComposeScene(rebuild.composedFrom, nullptr);
+    ComposedView view;
+    rebuild.forOneView = ViewToCompose(rebuild.composedFrom, projection, viewport, false, view);
+    rebuild.composedFor = projection;
+    rebuild.composedOver = viewport;
+    ComposeScene(rebuild.composedFrom, view);
     return CloseSceneList();
 }
 
 void ResetSceneRebuildForTests() { rebuild = Rebuild{}; }
+
+void ReduceScenesAboveForTests(int64_t observations) { rebuild.reducedAbove = observations; }
 
 UnitRect ComputeDataRange(const double* times, const double* magnitudes, int32_t n) {
     double tMin = times[0], tMax = times[0];

@@ -11,6 +11,7 @@
 #include "plot/view_options.h"
 #include "startup/option_words.h"
 #include "startup/star_path.h"
+#include "startup/star_reading.h"
 
 namespace {
 
@@ -68,7 +69,12 @@ bool FirstFileOpens(const PlotState& state, const StarFiles& star) {
 // of no known band after the name of a star without files is no reason to refuse: its files are
 // missing, and the title says so as for any other word after the name. The further bands are those
 // of the command line; what is left out is what `shownAs` leaves out.
-void LoadStar(PlotState& state, const std::string& commandLine, ViewOptions& options, const ViewOptions* shownAs) {
+enum class Reading { AtOnce, BesideTheWindow };
+
+// Read beside the window, the title is written at once from whether the first file opens, and
+// again when the files are taken if that changed while they were read.
+void LoadStar(PlotState& state, const std::string& commandLine, ViewOptions& options, const ViewOptions* shownAs,
+              Reading reading = Reading::AtOnce) {
     std::string text = commandLine;
     const ParseOutcome outcome = ParseCommandLine(state, text.data(), titleText);
     StarFiles star;
@@ -93,9 +99,18 @@ void LoadStar(PlotState& state, const std::string& commandLine, ViewOptions& opt
     LoadChoices choices;
     choices.furtherBands = options.bands;
     choices.hidden = HiddenObservationsOf(shownAs != nullptr ? *shownAs : options);
-    const int32_t loaded = LoadFiles(state, star, choices);
-    ComposeTitle(state, outcome, loaded, titleText);
-    started.messageShown = outcome.status != 1 || loaded == 0;
+    if (reading == Reading::AtOnce) {
+        const int32_t loaded = LoadFiles(state, star, choices);
+        ComposeTitle(state, outcome, loaded, titleText);
+        started.messageShown = outcome.status != 1 || loaded == 0;
+        return;
+    }
+    started.outcome = outcome;
+    started.starName = titleText;
+    started.firstFileOpens = FirstFileOpens(state, star);
+    ComposeTitle(state, outcome, started.firstFileOpens ? 1 : 0, titleText);
+    started.messageShown = outcome.status != 1 || !started.firstFileOpens;
+    StartReadingStar(state, [star, choices](PlotState& read) { return LoadFiles(read, star, choices); });
 }
 
 // A refused command line draws nothing from a guess, nor folds on a period it may have held.
@@ -151,6 +166,34 @@ void StartProgram(char* commandLine) {
     ShowPhaseView(true);
 }
 
+void StartProgramReadingBeside(char* commandLine) {
+    started.commandLine = commandLine;
+    started.title = titleText;
+    started.droppedPath.clear();
+    ViewOptions options;
+    LoadStar(plotState, started.commandLine, options, nullptr, Reading::BesideTheWindow);
+    SetViewOptions(options);
+    // A refused command line reads nothing: there is nothing to fold.
+    if (ReadingStar()) return;
+    FoldAsStarted(plotState, options);
+    ShowPhaseView(true);
+}
+
+bool TakeLoadedStar() {
+    if (!ReadingStar()) return false;
+    const int32_t loaded = TakeReadStar(plotState);
+    // The default epoch is the time of an observation read; with a period the first picture is
+    // the phase view.
+    FoldAsStarted(plotState, CurrentViewOptions());
+    ShowPhaseView(true);
+    // The first file came or went while it was read: the title is that of the load.
+    if ((loaded != 0) == started.firstFileOpens) return false;
+    std::snprintf(titleText, TitleTextSize, "%s", started.starName.c_str());
+    ComposeTitle(plotState, started.outcome, loaded, titleText);
+    started.messageShown = started.outcome.status != 1 || loaded == 0;
+    return true;
+}
+
 // The options stay as the keys have set them since the start-up, and leave out what they leave
 // out now. The default epoch is taken from the observations read now.
 void ReadStarAgain(PlotState& state) {
@@ -174,7 +217,14 @@ const char* StarFilePrefix() { return started.starFilePrefix.c_str(); }
 
 std::size_t StarFolderLength() { return started.starFolderLength; }
 
-void ResetStartupForTests() { started = StartedWith{}; }
+void ResetStartupForTests() {
+    // A reading still going on is waited for and dropped.
+    if (ReadingStar()) {
+        PlotState dropped{};
+        TakeReadStar(dropped);
+    }
+    started = StartedWith{};
+}
 
 const StartedWith& StartedFromForTests() { return started; }
 

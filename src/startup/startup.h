@@ -18,6 +18,10 @@ struct StartedWith {
     std::size_t starFolderLength = 0;
     bool optionRefused = false;
     bool messageShown = false;
+    // For files read beside the window: what the title was written from before they were read.
+    ParseOutcome outcome{};
+    std::string starName;
+    bool firstFileOpens = false;
 };
 
 // Runs LoadObservations (always, also after a refused command line) and replaces `title`, which
@@ -32,6 +36,14 @@ void ComposeTitle(const PlotState& state, const ParseOutcome& outcome, int32_t l
 // options hide, titleText the title, the fold on the period given (CurrentFold) with its phase
 // view shown. What it was given is kept for ReadStarAgain.
 void StartProgram(char* commandLine);
+// As StartProgram, but the star's files are read on a thread of their own (startup/star_reading.h)
+// while the window and its GL context are made; the title is written at once, from whether the
+// first file opens. TakeLoadedStar must come before anything reads plotState's observations.
+void StartProgramReadingBeside(char* commandLine);
+// Waits for the files StartProgramReadingBeside reads and puts what they hold into plotState; true
+// when the title changed (the first file came or went while it was read), so that the window shows
+// it anew. False, doing nothing, when no files are being read.
+bool TakeLoadedStar();
 // Reads the star's files again into a fresh state, with the command line and the title that the
 // start-up began from (F5), and the file dropped last in place of the command line's star; folds
 // them again, and the view shown stays.
@@ -52,8 +64,9 @@ const char* StarFilePrefix();
 // files, which the title leaves out of its name; 0 for a star named, folder and all.
 std::size_t StarFolderLength();
 
-// Forgets what the start-up was given (nothing is read again before the next StartProgram). Tests
-// only.
+// Forgets what the start-up was given (nothing is read again before the next StartProgram), after
+// waiting for files still being read. Tests only; before any other module is reset, since the
+// reading uses the pool and the line channel.
 void ResetStartupForTests();
 // What the start-up was given, to be put back with RestoreStartupForTests. Tests only.
 const StartedWith& StartedFromForTests();

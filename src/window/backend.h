@@ -2,11 +2,16 @@
 // platform operations it implements, the handlers it turns its own events into, the key and button
 // codes those speak, and the start-up sequence that every program runs in this order:
 //
-//   1. StartViewer, before any window exists: the command line parsed, the star's files read, the
-//      scene set to be drawn in batches. WindowTitle() then holds the title, and the window is
-//      created at InitialWindowWidth() x InitialWindowHeight().
-//   2. The window and its rendering context created and made current; then HandleCreate.
+//   1. StartViewer, before any window exists: the command line parsed, the scene set to be drawn
+//      in batches, and the star's files being read on a thread of their own. WindowTitle() then
+//      holds the title, and the window is created at InitialWindowWidth() x InitialWindowHeight().
+//   2. The window and its rendering context created and made current, while the files are read;
+//      then HandleCreate, which waits for them (and shows the title again should the first file
+//      have come or gone meanwhile).
 //   3. HandleSize with the first client size, which builds the first scene; then a paint.
+//
+// Between 1 and HandleCreate a backend calls nothing of the core but WindowTitle and the initial
+// size.
 //
 // Input follows the Windows semantics the program is defined by: virtual-key codes, the low byte
 // of a typed character, pointer positions in client pixels with rows counted from the top, pointer

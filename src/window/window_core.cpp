@@ -32,7 +32,7 @@ void KeepView(PlotState& state, const PlotState& before) {
 
 void StartViewer(char* commandLine) {
     UseScenePainter(ScenePainter::Batched);
-    StartProgram(commandLine);
+    StartProgramReadingBeside(commandLine);
 }
 
 const char* WindowTitle() { return titleText; }
@@ -106,7 +106,12 @@ void ShowObservationsKeepingView(HiddenKinds hidden) {
     if (plotState.animationState == AnimOff) KeepViewOrStartAfresh(before);
 }
 
-void HandleCreate() { BuildFontAndPalette(); }
+// The font and palette are built while the star's files are still read; the first size message,
+// which draws, comes after the files are in.
+void HandleCreate() {
+    BuildFontAndPalette();
+    if (TakeLoadedStar()) ShowTitle(titleText);
+}
 
 void HandleSize(bool minimised, int width, int height) {
     RestoreUsualTitle();

@@ -9,8 +9,9 @@
 // shown when it may.
 // fuzz_interaction draws the scene as the literal list; fuzz_batched_interaction, built from this
 // file with LUMICURVE_FUZZ_BATCHED, as the batched scene the viewers draw, culled while a sweep
-// runs. Two targets rather than one: the batched one rebuilds its scene for every input and runs
-// at about half the rate.
+// runs, and for every input whose first byte has bit 2 set reduced for its view as a scene of
+// more than 200,000 observations is (the threshold lowered to none). Two targets rather than one:
+// the batched one rebuilds its scene for every input and runs at about half the rate.
 //
 // Each star is started once per process, as the program starts (load, font and palette lists,
 // first size); before each input everything that start-up left is put back: the plot state, the
@@ -41,6 +42,7 @@
 #include "interaction/interaction_events.h"
 #include "interaction/view_commands.h"
 #include "plot/phase_fold.h"
+#include "plot/pixel_reduction.h"
 #include "plot/scene_rebuild.h"
 #include "plot/view_options.h"
 #include "startup/startup.h"
@@ -147,7 +149,7 @@ StartedStar Start(bool emptyFirstSeries, bool folded) {
 // The other start-up (which begins from an empty pool) and later inputs may have moved the pool's
 // blocks or left them smaller, so the indices are taken from the pool as it is now, with room for
 // this star's observations and vertices, and the observations are written back into it.
-void Restore(const StartedStar& s) {
+void Restore(const StartedStar& s, bool reduced) {
     plotState = s.state;
     PoolIndex unusedColumn = 0;
     plotState.timeBase =
@@ -171,6 +173,7 @@ void Restore(const StartedStar& s) {
     ResetPlatformRecord();
     glcheck::Current() = s.gl;
     UseScenePainter(s.batched ? ScenePainter::Batched : ScenePainter::Literal);
+    ReduceScenesAboveForTests(s.batched && reduced ? 0 : ReducedAbove);
     if (s.batched) RebuildScene(plotState);
 }
 
@@ -261,7 +264,7 @@ void Apply(uint8_t op, uint8_t a, uint8_t b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    Restore(Star(data[0]));
+    Restore(Star(data[0]), (data[0] & 4) != 0);
     RequirePlotInvariants();
     int events = 0;
     for (std::size_t i = 1; i + 2 < size && events < MaxEvents; i += 3, ++events) {

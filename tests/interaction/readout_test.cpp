@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "interaction/interaction_events.h"
 #include "interaction/readout.h"
 #include "plot/phase_fold.h"
+#include "plot/plot_composition.h"
 #include "plot/view_options.h"
 #include "startup/command_line.h"
 #include "support/gl_recorder.h"
@@ -195,6 +197,60 @@ TEST_F(ReadoutTest, TheHitIsTheNearestDrawnObservationInTheWindow) {
     HandlePointerMove(500, 300);
     ExpectNearestOfTheDrawnPicture("during a drag");
     HandleButton(ButtonRightUp, 500, 300);
+}
+
+// The search through the column summary finds what a look at every drawn observation finds, the
+// lower series and index of equal distances included: a dense first series of 3,000 in time order
+// (most blocks far from the pointer), and a second of 2,000 in no order whose every fifth
+// observation repeats one of the first series and every seventh one of its own.
+TEST_F(ReadoutTest, TheHitIsTheOneALookAtEveryObservationFinds) {
+    std::mt19937 random(7u);
+    std::vector<Observation> first;
+    for (int i = 0; i < 3000; ++i) first.push_back({40000.0 + i * 0.01, 8.0 + std::sin(i * 0.003) + 0.001 * (random() % 500)});
+    std::vector<Observation> second;
+    for (int i = 0; i < 2000; ++i) {
+        if (i % 5 == 0) {
+            second.push_back(first[random() % first.size()]);
+        } else if (i % 7 == 0) {
+            second.push_back(second[random() % second.size()]);
+        } else {
+            second.push_back({40000.0 + 0.01 * (random() % 3000), 7.5 + 0.002 * (random() % 1000)});
+        }
+    }
+    WriteSeries(2, second);
+    LoadAndOpen(first, ClientWidth, ClientHeight);
+    auto everyObservation = [&](unsigned x, unsigned y) {
+        ObservationHit best{0, 0};
+        double bestDistance = 0.0;
+        for (int32_t k = 1; k <= plotState.seriesCount; ++k) {
+            const IndexRange drawn = DrawnRange(plotState, k);
+            for (int32_t j = drawn.first; j < drawn.end; ++j) {
+                const ScreenPoint at = At(j);
+                if (!Inside(at)) continue;
+                const double dx = at.x - (x + 0.5), dy = at.y - (y + 0.5);
+                if (best.series == 0 || dx * dx + dy * dy < bestDistance) {
+                    best = ObservationHit{k, j};
+                    bestDistance = dx * dx + dy * dy;
+                }
+            }
+        }
+        return best;
+    };
+    auto compare = [&](const std::string& what) {
+        for (unsigned y = 1; y < ClientHeight; y += 23) {
+            for (unsigned x = 2; x < ClientWidth; x += 19) {
+                const ObservationHit expected = everyObservation(x, y);
+                const ObservationHit hit = Nearest(x, y);
+                EXPECT_EQ(hit.series, expected.series) << what << " at " << x << "," << y;
+                EXPECT_EQ(hit.index, expected.index) << what << " at " << x << "," << y;
+            }
+        }
+    };
+    compare("first view");
+    for (int i = 0; i < 8; ++i) HandleTypedChar('Z');
+    compare("zoomed in");
+    for (int i = 0; i < 14; ++i) HandleTypedChar('R');
+    compare("zoomed out");
 }
 
 TEST_F(ReadoutTest, TheHitDuringTheSweepIsAmongTheSweepsDrawnRange) {

@@ -1,12 +1,13 @@
 // The batched scene against the literal list, on real Mesa: the same gestures go through the
 // programs' own input handling twice, once drawing the literal list and once the batches (culled
-// at paint, the picture kept between unchanged paints, and a running sweep's scenes composed only
-// for what its view shows), and the picture after every step must be byte-equal. Run for every
-// real export and for a generated star of 1,000,000 observations in three series, the third out of
-// time order. The script sweeps near the first series' end, inside the last series, and into a gap
-// of the first series where the sweep ends itself; each sweep is followed by what may show its
-// scene otherwise (S, drags, resizes, exposes, K, F5); F5 also reads a shorter first file, and the
-// whole one again, with the middle button held.
+// at paint, the picture kept between unchanged paints, a running sweep's scenes composed only for
+// what its view shows, and a scene of more marks and joins than ReducedAbove reduced for the
+// pixels of the view it is shown through), and the picture after every step must be byte-equal.
+// Run for every real export and for a generated star of 1,000,000 observations in three series,
+// the third out of time order. The script sweeps near the first series' end, inside the last
+// series, and into a gap of the first series where the sweep ends itself; each sweep is followed
+// by what may show its scene otherwise (S, drags, resizes, exposes, K, F5); F5 also reads a
+// shorter first file, and the whole one again, with the middle button held.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -28,7 +29,10 @@
 #include "interaction/input_messages.h"
 #include "interaction/interaction_events.h"
 #include "pixels/offscreen.h"
+#include "pixels/typed_keys.h"
+#include "plot/pixel_reduction.h"
 #include "plot/plot_mapping.h"
+#include "plot/scene_rebuild.h"
 #include "startup/startup.h"
 #include "support/platform_double.h"
 #include "support/program_reset.h"
@@ -67,6 +71,8 @@ constexpr int StarScale = 1;
 #else
 constexpr int StarScale = 100;
 #endif
+// The generated star's scenes are reduced for their view, in the sanitized build too.
+constexpr int64_t GeneratedReducedAbove = ReducedAbove * StarScale / 100;
 
 // 1,000,000 observations: a dense first series of 400,000 in runs of 500 over 78 days (so that a
 // few pixels of zoom hold under a day, and the sweep reaches the end in a few ticks) with a gap of
@@ -112,19 +118,9 @@ unsigned ColumnOf(double time) {
 // The pixel column of the first series' last observation in the view now shown.
 unsigned LastObservationColumn() { return ColumnOf(Times()[plotState.pointCount - 1]); }
 
-void TypeKey(char c) {
-    HandleKeyDown(c);
-    HandleTypedChar(static_cast<unsigned char>(c));
-    HandleKeyUp(c);
-}
-
-void PressKey(int virtualKey) {
-    HandleKeyDown(virtualKey);
-    HandleKeyUp(virtualKey);
-}
-
 // What the batched scene must hold after a step: anything, all of it, or (for the generated star,
-// whose other series lie partly outside every sweep's view) less than it journals.
+// whose other series lie partly outside every sweep's view) less than it journals. The generated
+// star's scenes are reduced for their view: they never hold all of it.
 enum class Holds { Any, Whole, PartOfLargeSeries };
 
 struct Step {
@@ -343,6 +339,7 @@ protected:
     // marks and joins it left out.
     std::vector<Picture> Pictures(bool batched, std::vector<int64_t>* leftOut = nullptr) {
         ResetProgramForTests();
+        if (GetParam().exports.empty()) ReduceScenesAboveForTests(GeneratedReducedAbove);
         UseScenePainter(batched ? ScenePainter::Batched : ScenePainter::Literal);
         // Started as the programs start, so that F5 reads the same files again.
         const std::string band = GetParam().band;
@@ -379,7 +376,7 @@ TEST_P(BatchedScene, DrawsTheLiteralPictureAfterEveryGesture) {
             WritePng(batched[i], tag + "_batched.png");
         }
         EXPECT_GE(leftOut[i], 0);
-        if (steps[i].holds == Holds::Whole) {
+        if (steps[i].holds == Holds::Whole && !generated) {
             EXPECT_EQ(leftOut[i], 0) << "a part of the scene was shown";
         }
         if (steps[i].holds == Holds::PartOfLargeSeries && generated) {

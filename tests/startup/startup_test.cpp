@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
+#include "plot/phase_fold.h"
 #include "startup/startup.h"
 #include "support/program_reset.h"
 #include "support/test_files.h"
@@ -130,6 +132,43 @@ TEST_F(StartupTitle, MissingFileMessageCutsTheNameAtACharacterBoundary) {
         EXPECT_EQ(StartUp(empty, c.name, state),
                   "Please, create at least the file " + (TitleIsUtf8 ? c.utf8Title : c.byteTitle));
     }
+}
+
+
+// The viewers read the files on a thread of their own while the window is made: once they are
+// taken, the plot state and the title are those of the start-up that reads them at once, for
+// every kind of start.
+TEST_F(StartupTitle, ReadingBesideTheWindowEndsWithTheSameStateAndTitle) {
+    stars.Write("Star_2", "2456529.5,10.5,,,V,OBS\n");
+    const char* commandLines[] = {"", "Filter=B Star", "Star", "Filter=G Star", "Filter Star", "Filter=V Nowhere",
+                                  "Star Fainter=maybe", "Star Errors=on", "Star Period=3.5", "Star B Fainter=hide"};
+    for (const char* commandLine : commandLines) {
+        SCOPED_TRACE(commandLine);
+        auto start = [&](void (*startProgram)(char*), PlotState& after) {
+            const fs::path before = fs::current_path();
+            fs::current_path(stars.path());
+            ResetProgramForTests();
+            std::string text = commandLine;
+            startProgram(text.data());
+            EXPECT_FALSE(TakeLoadedStar()) << "the title was already that of the files";
+            // The fold's epoch is taken from the observations read, and its view is shown first.
+            const std::string title = std::string(titleText) + (PhaseViewShown() ? ", phase view" : "") +
+                                      ", epoch " + std::to_string(CurrentFold().epoch);
+            fs::current_path(before);
+            after = plotState;
+            return title;
+        };
+        PlotState atOnce{}, beside{};
+        const std::string atOnceTitle = start(StartProgram, atOnce);
+        EXPECT_EQ(start(StartProgramReadingBeside, beside), atOnceTitle);
+        // The pool indices differ between two loads; the observations they hold do not.
+        beside.timeBase = atOnce.timeBase;
+        beside.magnitudeBase = atOnce.magnitudeBase;
+        beside.marksBase = atOnce.marksBase;
+        beside.vertexBase = atOnce.vertexBase;
+        EXPECT_EQ(std::memcmp(&beside, &atOnce, sizeof atOnce), 0);
+    }
+    ResetProgramForTests();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "base/plot_state.h"
 #include "data/array_pool.h"
+#include "data/column_summary.h"
 #include "data/line_channel.h"
 #include "data/observation_loader.h"
 #include "data/observation_marks.h"
@@ -40,11 +41,13 @@ const std::string initialTitle = titleText;
 }  // namespace
 
 void ResetProgramForTests() {
+    ResetStartupForTests();
     plotState = PlotState{};
     ResetPoolForTests();
     ResetMarkTablesForTests();
     ResetShownObservationsForTests();
     ResetLoadedSeriesForTests();
+    ResetColumnSummaryForTests();
     ResetJournalForTests();
     ResetPrimitivesForTests();
     ResetSceneForTests();
@@ -62,7 +65,6 @@ void ResetProgramForTests() {
     ResetStatusTitleForTests();
     std::snprintf(titleText, sizeof titleText, "%s", initialTitle.c_str());
     ResetPaletteForTests();
-    ResetStartupForTests();
     char unused[ChannelBufferSize] = {};
     int32_t length = 0;
     LineChannel(unused, length, ChannelClose);

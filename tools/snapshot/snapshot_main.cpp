@@ -18,7 +18,7 @@
 #include "base/plot_state.h"
 #include "files/png_writer.h"
 #include "files/safe_write.h"
-#include "plot/phase_fold.h"
+#include "plot/view_options.h"
 #include "snapshot/snapshot_picture.h"
 #include "snapshot/view_range.h"
 #include "startup/startup.h"
@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The phase view's axis holds phases, which no Julian Date names.
-    if (request.view.chosenTime && CurrentFold().folded) {
+    if (request.view.chosenTime && CurrentViewOptions().periodGiven) {
         std::fprintf(stderr, "%s: --time draws Julian Dates, and with a period the picture shows phases: "
                              "leave out one of them\n", ProgramName);
         return 2;
