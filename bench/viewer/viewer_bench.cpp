@@ -2,7 +2,8 @@
 // generated exports of 100,000, 1,000,000 and 10,000,000 lines (the bench generator's mix of
 // bands, no band chosen) started through StartViewer at the Windows programs' client size.
 //   BM_ZoomIn          a Z and the frame it shows (the view goes back with an R between the timed
-//                      steps);
+//                      steps); BM_ZoomInWhole the same with no scene reduced for its pixels, as
+//                      before the reduction; BM_ZoomInFolded(Whole) both in the phase view;
 //   BM_LineStripFloor  the driver's floor: every observation of the first view in one line strip
 //                      from a client array, drawn once and waited for;
 //   BM_ReadoutMove     a pointer move of one pixel with the middle button held, over the curve,
@@ -10,7 +11,9 @@
 // The run ends with the ratios the rows stand for.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -20,7 +23,9 @@
 #include "interaction/readout.h"
 #include "pixels/offscreen.h"
 #include "pixels/typed_keys.h"
+#include "plot/pixel_reduction.h"
 #include "plot/plot_mapping.h"
+#include "plot/scene_rebuild.h"
 #include "support/generated_star.h"
 #include "support/program_reset.h"
 #include "support/ratio_report.h"
@@ -49,29 +54,29 @@ std::string StarOf(int lines) {
     return star.string();
 }
 
-// The viewer started on the export of `lines` lines at its first view; a star already started is
-// shown at its first view again.
-bool StartStar(benchmark::State& run, int lines) {
-    static int started = 0;
+// The viewer started on the export of `lines` lines at its first view, with `after` after the star
+// name; a star already started is shown at its first view again.
+bool StartStar(benchmark::State& run, int lines, const std::string& after = "") {
+    static std::string started;
     static const bool opened = OpenOffscreen(Width, Height);
     if (!opened) {
         run.SkipWithError("no offscreen Mesa context");
         return false;
     }
-    if (started != lines) {
+    std::string commandLine = StarOf(lines) + after;
+    if (started != commandLine) {
         ResetProgramForTests();
-        std::string commandLine = StarOf(lines);
+        started = commandLine;
         StartViewer(commandLine.data());
         HandleCreate();
-        started = lines;
     }
     HandleSize(false, Width, Height);
     PaintWindow();
     return plotState.pointCount > 0;
 }
 
-void BM_ZoomIn(benchmark::State& run) {
-    if (!StartStar(run, static_cast<int>(run.range(0)))) return;
+// A Z and its frame, then an R untimed, on the star started.
+void ZoomInAndBack(benchmark::State& run) {
     for (auto _ : run) {
         TypeKey('Z');
         PaintWindow();
@@ -80,6 +85,33 @@ void BM_ZoomIn(benchmark::State& run) {
         PaintWindow();
         run.ResumeTiming();
     }
+}
+
+void BM_ZoomIn(benchmark::State& run) {
+    if (!StartStar(run, static_cast<int>(run.range(0)))) return;
+    ZoomInAndBack(run);
+}
+
+// The same with no scene reduced for its pixels: every mark and join drawn, as before the
+// reduction.
+void BM_ZoomInWhole(benchmark::State& run) {
+    if (!StartStar(run, static_cast<int>(run.range(0)))) return;
+    ReduceScenesAboveForTests(std::numeric_limits<int64_t>::max());
+    ZoomInAndBack(run);
+    ReduceScenesAboveForTests(ReducedAbove);
+}
+
+// Z in the phase view of the star folded on a period: two diamonds of every observation.
+void BM_ZoomInFolded(benchmark::State& run) {
+    if (!StartStar(run, static_cast<int>(run.range(0)), " Period=0.7")) return;
+    ZoomInAndBack(run);
+}
+
+void BM_ZoomInFoldedWhole(benchmark::State& run) {
+    if (!StartStar(run, static_cast<int>(run.range(0)), " Period=0.7")) return;
+    ReduceScenesAboveForTests(std::numeric_limits<int64_t>::max());
+    ZoomInAndBack(run);
+    ReduceScenesAboveForTests(ReducedAbove);
 }
 
 void BM_LineStripFloor(benchmark::State& run) {
@@ -124,6 +156,13 @@ void Lines(benchmark::internal::Benchmark* b) {
 
 // Mesa renders on threads of its own: the wall time is the cost.
 BENCHMARK(BM_ZoomIn)->Apply(Lines)->Repetitions(3)->ReportAggregatesOnly(true);
+// Whole, one Z of each repetition: at 1M lines a whole frame takes about a second.
+BENCHMARK(BM_ZoomInWhole)->ArgName("lines")->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ZoomInFolded)->ArgName("lines")->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ZoomInFoldedWhole)->ArgName("lines")->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LineStripFloor)->Apply(Lines)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ReadoutMove)->Apply(Lines)->Repetitions(3)->ReportAggregatesOnly(true);
 
@@ -135,6 +174,10 @@ int main(int argc, char** argv) {
          {"BM_LineStripFloor/lines:1000000"}, 0.15, true},
         {"Z at 1M lines over Z at 100k", "BM_ZoomIn/lines:1000000", {"BM_ZoomIn/lines:100000"}, 3.0, true},
         {"Z at 10M lines over Z at 1M", "BM_ZoomIn/lines:10000000", {"BM_ZoomIn/lines:1000000"}, 3.0, true},
+        {"Z at 1M lines over the same Z drawn whole", "BM_ZoomIn/lines:1000000",
+         {"BM_ZoomInWhole/lines:1000000"}, 0.25, true},
+        {"Z in the phase view at 1M lines over the same drawn whole", "BM_ZoomInFolded/lines:1000000",
+         {"BM_ZoomInFoldedWhole/lines:1000000"}, 0.5, true},
         {"Readout move at 10M lines over one at 100k", "BM_ReadoutMove/lines:10000000",
          {"BM_ReadoutMove/lines:100000"}, 3.0, true},
     };
