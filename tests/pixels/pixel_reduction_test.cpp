@@ -3,8 +3,10 @@
 // observations, magnitudes on a coarse step (visual estimates), the same filling every row with
 // times a little out of order, every observation a run of its own, a series in falling time order
 // and one in no order at all, and in the phase view (two diamonds of every observation, in no
-// order of phase) a star folded on its period and one on another. Each star has more observations than
-// a scene is drawn whole with; its first frame and two zooms are drawn both ways.
+// order of phase) a star folded on its period and one on another, and with limit marks, grey
+// discrepant observations and error bars among the others, in the time and the phase view. Each
+// star has more observations than a scene is drawn whole with; its first frame and two zooms are
+// drawn both ways.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -51,6 +53,9 @@ struct Shape {
     std::function<void(int i, int n, std::mt19937& random, double& day, double& magnitude)> first;
     std::function<void(int i, int n, std::mt19937& random, double& day, double& magnitude)> second;
     const char* after = "";  // the words after the star name
+    // Whether the file says more of its observations: every seventh a fainter-than, every
+    // eleventh discrepant, uncertainties of five sizes.
+    bool marked = false;
 };
 
 void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.name; }
@@ -58,15 +63,22 @@ void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.name; }
 double Unit(std::mt19937& random) { return std::uniform_real_distribution<double>(0.0, 1.0)(random); }
 
 void WriteSeries(const fs::path& file, const std::function<void(int, int, std::mt19937&, double&, double&)>& place,
-                 int n) {
+                 int n, bool marked) {
     std::ofstream out(file, std::ios::binary);
-    out << "JD,Magnitude,Uncertainty,HQuncertainty,Band,Observer Code\n";
+    out << (marked ? "JD,Magnitude,Uncertainty,HQuncertainty,Band,Observer Code,Comment Code(s),Comp Star 1,"
+                     "Comp Star 2,Charts,Comments,Transfomed,Airmass,Validation Flag\n"
+                   : "JD,Magnitude,Uncertainty,HQuncertainty,Band,Observer Code\n");
     std::mt19937 random(417u);
-    char line[96];
+    char line[128];
     for (int i = 0; i < n; ++i) {
         double day = 0.0, magnitude = 0.0;
         place(i, n, random, day, magnitude);
-        std::snprintf(line, sizeof line, "24%.6f,%.4f,0.01,,V,OBS\n", day + 15019.5, magnitude);
+        if (marked) {
+            std::snprintf(line, sizeof line, "24%.6f,%s%.4f,%.3f,,V,OBS,,,,,,,,%s\n", day + 15019.5,
+                          i % 7 == 3 ? "<" : "", magnitude, 0.005 + 0.02 * (i % 5), i % 11 == 5 ? "T" : "Z");
+        } else {
+            std::snprintf(line, sizeof line, "24%.6f,%.4f,0.01,,V,OBS\n", day + 15019.5, magnitude);
+        }
         out << line;
     }
 }
@@ -81,8 +93,8 @@ protected:
                                                    std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
-        WriteSeries(folder / "star_1", GetParam().first, Observations);
-        if (GetParam().second) WriteSeries(folder / "star_2", GetParam().second, Observations);
+        WriteSeries(folder / "star_1", GetParam().first, Observations, GetParam().marked);
+        if (GetParam().second) WriteSeries(folder / "star_2", GetParam().second, Observations, GetParam().marked);
     }
 
     void TearDown() override {
@@ -196,7 +208,30 @@ INSTANTIATE_TEST_SUITE_P(
                   day = 44100.0 + i * 0.002;
                   m = 9.0 + 0.5 * Unit(r);
               },
-              " Period=12.25 Epoch=2459000.5"}),
+              " Period=12.25 Epoch=2459000.5"},
+        // Limit marks, grey and bars: some observations of each series drawn unlike the others.
+        Shape{"dense_runs_with_limits_grey_and_bars",
+              [](int i, int, std::mt19937& r, double& day, double& m) {
+                  day = 44000.0 + i * 0.0002;
+                  m = 8.0 + 1.5 * std::sin(day * 0.7) + 0.3 * Unit(r);
+              },
+              nullptr, " Fainter=mark Discrepant=grey Errors=on", true},
+        Shape{"visual_steps_with_limits_grey_and_bars",
+              [](int i, int, std::mt19937& r, double& day, double& m) {
+                  day = 44000.0 + i * 0.003 + 0.002 * Unit(r);
+                  m = std::round((6.0 + 2.0 * std::sin(day * 0.05) + 0.6 * Unit(r)) * 10.0) / 10.0;
+              },
+              [](int i, int, std::mt19937& r, double& day, double& m) {
+                  day = 44100.0 + i * 0.002;
+                  m = 9.0 + 0.5 * Unit(r);
+              },
+              " Fainter=mark Discrepant=grey Errors=on", true},
+        Shape{"folded_with_limits_grey_and_bars",
+              [](int i, int, std::mt19937& r, double& day, double& m) {
+                  day = 44000.0 + i * 0.013 + 0.01 * Unit(r);
+                  m = 8.0 + 1.5 * std::sin(day * 2.0 * M_PI / 0.9) + 0.2 * Unit(r);
+              },
+              nullptr, " Period=0.9 Fainter=mark Discrepant=grey Errors=on", true}),
     [](const ::testing::TestParamInfo<Shape>& shape) { return std::string(shape.param.name); });
 
 }  // namespace
