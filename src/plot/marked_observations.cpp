@@ -2,22 +2,14 @@
 
 #include <limits>
 
+#include "base/box_edges.h"
 #include "plot/plot_composition.h"
 #include "plot/view_options.h"
 
 namespace {
 
-// Every vertex beyond the same edge of `box`; a coordinate that is not a number lies beyond none,
-// so that such a primitive is always drawn.
 bool BeyondOneEdge(const UnitRect& box, const Vertex* v, int32_t n) {
-    int32_t left = 0, right = 0, below = 0, above = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        left += v[i].x < box.left;
-        right += v[i].x > box.right;
-        below += v[i].y < box.bottom;
-        above += v[i].y > box.top;
-    }
-    return left == n || right == n || below == n || above == n;
+    return AllBeyondOneEdge(v, n, box.left, box.right, box.bottom, box.top);
 }
 
 DrawStyle StyleOf(bool grey, const DrawStyle& series) {

@@ -64,12 +64,7 @@ protected:
     // The scene a start with `options` gives in `range`, committed to as F5 keeps a range.
     std::vector<glrec::Primitive> SceneWith(const std::string& options, const UnitRect& range) {
         Start(options);
-        plotState.targetTimeMin = range.left;
-        plotState.targetTimeMax = range.right;
-        plotState.targetMagMin = range.bottom;
-        plotState.targetMagMax = range.top;
-        plotState.rangeMode = 1;
-        RefreshScene(plotState);
+        ShowDataRange(plotState, range);
         return glrec::Flatten(SceneList);
     }
 };

@@ -62,6 +62,24 @@ void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.name; }
 
 double Unit(std::mt19937& random) { return std::uniform_real_distribution<double>(0.0, 1.0)(random); }
 
+// Observations 0.0002 days apart, on a slow wave with noise.
+void DenseRuns(int i, int, std::mt19937& r, double& day, double& m) {
+    day = 44000.0 + i * 0.0002;
+    m = 8.0 + 1.5 * std::sin(day * 0.7) + 0.3 * Unit(r);
+}
+
+// Visual estimates: magnitudes on steps of 0.1, at times a little irregular.
+void VisualSteps(int i, int, std::mt19937& r, double& day, double& m) {
+    day = 44000.0 + i * 0.003 + 0.002 * Unit(r);
+    m = std::round((6.0 + 2.0 * std::sin(day * 0.05) + 0.6 * Unit(r)) * 10.0) / 10.0;
+}
+
+// A star of period 0.9 days.
+void PeriodicOn0Point9Days(int i, int, std::mt19937& r, double& day, double& m) {
+    day = 44000.0 + i * 0.013 + 0.01 * Unit(r);
+    m = 8.0 + 1.5 * std::sin(day * 2.0 * M_PI / 0.9) + 0.2 * Unit(r);
+}
+
 void WriteSeries(const fs::path& file, const std::function<void(int, int, std::mt19937&, double&, double&)>& place,
                  int n, bool marked) {
     std::ofstream out(file, std::ios::binary);
@@ -143,10 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, PixelReduction,
     ::testing::Values(
         Shape{"dense_runs",
-              [](int i, int, std::mt19937& r, double& day, double& m) {
-                  day = 44000.0 + i * 0.0002;
-                  m = 8.0 + 1.5 * std::sin(day * 0.7) + 0.3 * Unit(r);
-              },
+              DenseRuns,
               nullptr},
         Shape{"runs_broken_every_500",
               [](int i, int, std::mt19937& r, double& day, double& m) {
@@ -155,10 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
               },
               nullptr},
         Shape{"visual_steps",
-              [](int i, int, std::mt19937& r, double& day, double& m) {
-                  day = 44000.0 + i * 0.003 + 0.002 * Unit(r);
-                  m = std::round((6.0 + 2.0 * std::sin(day * 0.05) + 0.6 * Unit(r)) * 10.0) / 10.0;
-              },
+              VisualSteps,
               nullptr},
         // As the bench generator's exports: visual estimates on twelve steps in every column, and
         // times written to four decimals or to five, which puts some a little out of order.
@@ -194,16 +206,10 @@ INSTANTIATE_TEST_SUITE_P(
                   m = 7.0 + 4.0 * Unit(r);
               }},
         Shape{"folded_on_its_period",
-              [](int i, int, std::mt19937& r, double& day, double& m) {
-                  day = 44000.0 + i * 0.013 + 0.01 * Unit(r);
-                  m = 8.0 + 1.5 * std::sin(day * 2.0 * M_PI / 0.9) + 0.2 * Unit(r);
-              },
+              PeriodicOn0Point9Days,
               nullptr, " Period=0.9"},
         Shape{"visual_steps_folded_on_another_period",
-              [](int i, int, std::mt19937& r, double& day, double& m) {
-                  day = 44000.0 + i * 0.003 + 0.002 * Unit(r);
-                  m = std::round((6.0 + 2.0 * std::sin(day * 0.05) + 0.6 * Unit(r)) * 10.0) / 10.0;
-              },
+              VisualSteps,
               [](int i, int, std::mt19937& r, double& day, double& m) {
                   day = 44100.0 + i * 0.002;
                   m = 9.0 + 0.5 * Unit(r);
@@ -211,26 +217,17 @@ INSTANTIATE_TEST_SUITE_P(
               " Period=12.25 Epoch=2459000.5"},
         // Limit marks, grey and bars: some observations of each series drawn unlike the others.
         Shape{"dense_runs_with_limits_grey_and_bars",
-              [](int i, int, std::mt19937& r, double& day, double& m) {
-                  day = 44000.0 + i * 0.0002;
-                  m = 8.0 + 1.5 * std::sin(day * 0.7) + 0.3 * Unit(r);
-              },
+              DenseRuns,
               nullptr, " Fainter=mark Discrepant=grey Errors=on", true},
         Shape{"visual_steps_with_limits_grey_and_bars",
-              [](int i, int, std::mt19937& r, double& day, double& m) {
-                  day = 44000.0 + i * 0.003 + 0.002 * Unit(r);
-                  m = std::round((6.0 + 2.0 * std::sin(day * 0.05) + 0.6 * Unit(r)) * 10.0) / 10.0;
-              },
+              VisualSteps,
               [](int i, int, std::mt19937& r, double& day, double& m) {
                   day = 44100.0 + i * 0.002;
                   m = 9.0 + 0.5 * Unit(r);
               },
               " Fainter=mark Discrepant=grey Errors=on", true},
         Shape{"folded_with_limits_grey_and_bars",
-              [](int i, int, std::mt19937& r, double& day, double& m) {
-                  day = 44000.0 + i * 0.013 + 0.01 * Unit(r);
-                  m = 8.0 + 1.5 * std::sin(day * 2.0 * M_PI / 0.9) + 0.2 * Unit(r);
-              },
+              PeriodicOn0Point9Days,
               nullptr, " Period=0.9 Fainter=mark Discrepant=grey Errors=on", true}),
     [](const ::testing::TestParamInfo<Shape>& shape) { return std::string(shape.param.name); });
 

@@ -95,19 +95,7 @@ protected:
         for (int j = 0; j < StarSize; ++j) {
             *PoolMarks(state.marksBase + j) = ObservationMarks{Star[j].uncertainty, 0, 0, Star[j].flags};
         }
-        state.axisOrigin[0] = 41500.0;
-        state.axisOffset[0] = 0;
-        state.tickStep[0] = 1.0;
-        state.tickSpacing[0] = 400.0;
-        state.axisScale[0] = 400.0;
-        state.axisOrigin[1] = 10.0;
-        state.axisOffset[1] = 300;
-        state.tickStep[1] = 0.5;
-        state.tickSpacing[1] = 500.0;
-        state.axisScale[1] = 1000.0;
-        state.labelLength[0] = 10;
-        state.labelLength[1] = 4;
-        state.labelDecimals[1] = 1;
+        plottest::SetHandMadeLayout(state);
     }
 
     // The series' primitives: everything after the centre mark.
