@@ -237,16 +237,19 @@ void ShowMarksChosen(PlotState& state, const ViewOptions& chosen) {
     ShowObservationsKeepingView(HiddenObservationsOf(chosen));
 }
 
-// As now, marked, hidden, as now.
+// As now, marked, hidden, as now. Not while the right button pans, as T: the view a change of
+// what is hidden keeps is the committed one, and the pan's anchor lives in its target window.
 void StepFainter(PlotState& state) {
+    if (!state.panIdle) return;
     ViewOptions chosen = CurrentViewOptions();
     const FainterShown next[] = {FainterShown::Marked, FainterShown::Hidden, FainterShown::AsDetections};
     chosen.fainter = next[static_cast<int>(chosen.fainter)];
     ShowMarksChosen(state, chosen);
 }
 
-// As the others, grey, hidden, as the others.
+// As the others, grey, hidden, as the others; not while the right button pans.
 void StepDiscrepant(PlotState& state) {
+    if (!state.panIdle) return;
     ViewOptions chosen = CurrentViewOptions();
     const DiscrepantShown next[] = {DiscrepantShown::Grey, DiscrepantShown::Hidden, DiscrepantShown::AsOthers};
     chosen.discrepant = next[static_cast<int>(chosen.discrepant)];

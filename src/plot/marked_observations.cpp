@@ -1,5 +1,6 @@
 #include "plot/marked_observations.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "base/box_edges.h"
@@ -33,11 +34,21 @@ void DrawLimitMark(Reduction& reduction, const Vertex& at, const DrawStyle& styl
     if (!BeyondOneEdge(box, corners, 4)) DrawMark(reduction, corners, 4, MarkFill::Outline, style);
 }
 
+// An end of a bar, held within BarReach of the window: a file may give an uncertainty as large
+// as a float holds, whose end would map beyond the float vertices (and the pixels the reduction
+// keys its marks by); no view reaches that far beyond the window, so the bar looks the same.
+constexpr double BarReach = 1e9;
+
+double BarEnd(const AxisMapping& magnitudeMapping, const UnitRect& window, double magnitude) {
+    return std::clamp(MirrorWithin(window, magnitudeMapping(magnitude)), window.bottom - BarReach,
+                      window.top + BarReach);
+}
+
 // The vertical bar from magnitude - uncertainty to magnitude + uncertainty at x.
 void DrawErrorBar(Reduction& reduction, float x, const AxisMapping& magnitudeMapping, const UnitRect& window,
                   double magnitude, double uncertainty, const DrawStyle& style, const UnitRect& box) {
-    const Vertex ends[2] = {VertexAt(x, MirrorWithin(window, magnitudeMapping(magnitude - uncertainty))),
-                            VertexAt(x, MirrorWithin(window, magnitudeMapping(magnitude + uncertainty)))};
+    const Vertex ends[2] = {VertexAt(x, BarEnd(magnitudeMapping, window, magnitude - uncertainty)),
+                            VertexAt(x, BarEnd(magnitudeMapping, window, magnitude + uncertainty))};
     if (!BeyondOneEdge(box, ends, 2)) DrawMark(reduction, ends, 2, MarkFill::Outline, style);
 }
 

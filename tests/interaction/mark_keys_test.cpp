@@ -137,4 +137,24 @@ TEST_F(MarkKeysTest, DuringTheSweepTheKeysActAndTheSweepGoesOn) {
     ExpectPlotStateInvariants("a tick after F");
 }
 
+// While the right button pans, F and D do nothing, as T: the pan goes on from its own anchor. E,
+// which hides nothing, acts.
+TEST_F(MarkKeysTest, WhileTheRightButtonPansFAndDDoNothing) {
+    Start("");
+    HandleButton(ButtonRightDown, 300, 200);
+    HandlePointerMove(320, 210);
+    ASSERT_EQ(plotState.panIdle, 0);
+    HandleTypedChar('f');
+    HandleTypedChar('d');
+    EXPECT_EQ(CurrentViewOptions().fainter, FainterShown::AsDetections);
+    EXPECT_EQ(CurrentViewOptions().discrepant, DiscrepantShown::AsOthers);
+    EXPECT_EQ(plotState.pointCount, 60);
+    HandleTypedChar('e');
+    EXPECT_TRUE(CurrentViewOptions().errorBars);
+    HandleButton(ButtonRightUp, 340, 220);
+    EXPECT_EQ(plotState.panIdle, 1);
+    HandleTypedChar('f');
+    EXPECT_EQ(CurrentViewOptions().fainter, FainterShown::Marked);
+}
+
 }  // namespace

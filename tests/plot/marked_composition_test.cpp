@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "data/observation_marks.h"
 #include "plot/phase_fold.h"
+#include "plot/pixel_reduction.h"
 #include "plot/plot_composition.h"
 #include "plot/view_options.h"
 #include "scene_support.h"
@@ -235,6 +238,32 @@ TEST_F(MarkedComposition, ThePhaseViewDrawsBothMarksOfAnObservationAlike) {
         EXPECT_EQ(series[i].colour, PaletteColour(expected[i].colour));
     }
     ResetPhaseFoldForTests();
+    ResetViewOptionsForTests();
+}
+
+// An uncertainty as large as a float holds maps beyond the float vertices: its bar still spans
+// the window with finite ends, drawn whole and through a reduction for the window's pixels alike.
+TEST_F(MarkedComposition, ABarOfTheLargestUncertaintyKeepsFiniteEnds) {
+    PlaceStar();
+    PoolMarks(state.marksBase + 3)->uncertainty = std::numeric_limits<float>::max();
+    SetViewOptions(Options(FainterShown::AsDetections, DiscrepantShown::AsOthers, true));
+    PixelGrid grid;
+    ASSERT_TRUE(GridOfView(state.unitWindow, Viewport{0, 0, 788, 546}, grid));
+    ComposedView reduced;
+    reduced.reducedFor = &grid;
+    for (const ComposedView& view : {ComposedView{}, reduced}) {
+        SCOPED_TRACE(view.reducedFor == nullptr ? "whole" : "reduced");
+        int bars = 0;
+        for (const glrec::Primitive& p : Series(view)) {
+            const bool bar = p.vertices.size() == 2 && p.vertices[0][0] == ModelOf(3)[0] && p.vertices[1][0] == ModelOf(3)[0];
+            if (!bar) continue;
+            ++bars;
+            ASSERT_TRUE(std::isfinite(p.vertices[0][1]) && std::isfinite(p.vertices[1][1]));
+            EXPECT_GT(p.vertices[0][1], state.unitWindow.top);
+            EXPECT_LT(p.vertices[1][1], state.unitWindow.bottom);
+        }
+        EXPECT_EQ(bars, 1);
+    }
     ResetViewOptionsForTests();
 }
 
