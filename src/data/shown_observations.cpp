@@ -1,30 +1,11 @@
 #include "data/shown_observations.h"
 
 #include <utility>
-#include <vector>
 
 #include "data/array_pool.h"
 #include "data/observation_loader.h"
-#include "data/observation_marks.h"
 
 namespace {
-
-struct HiddenObservation {
-    double time;
-    double magnitude;
-    ObservationMarks marks;
-    int32_t index;  // among all the loaded observations, in file order
-};
-
-struct ShownObservations {
-    HiddenKinds hidden;
-    // The first series is reversed from file order.
-    bool firstReversed = false;
-    // The series starts of the load with nothing left out.
-    int32_t loadedSeriesStart[MaxObservationFiles + 2] = {};
-    // Those left out, in file order.
-    std::vector<HiddenObservation> left;
-};
 
 ShownObservations shown;
 
@@ -137,5 +118,9 @@ void ShowObservations(PlotState& state, HiddenKinds hidden) {
 HiddenKinds HiddenObservationKinds() { return shown.hidden; }
 
 int32_t HiddenObservationCount() { return static_cast<int32_t>(shown.left.size()); }
+
+const ShownObservations& CurrentShownObservations() { return shown; }
+
+void RestoreShownObservationsForTests(const ShownObservations& saved) { shown = saved; }
 
 void ResetShownObservationsForTests() { shown = ShownObservations{}; }

@@ -8,8 +8,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/plot_state.h"
+#include "data/observation_marks.h"
 
 struct HiddenKinds {
     bool fainter = false;     // the fainter-than values (MarkFlag FainterThan)
@@ -17,6 +19,24 @@ struct HiddenKinds {
     bool operator==(const HiddenKinds& other) const {
         return fainter == other.fainter && discrepant == other.discrepant;
     }
+};
+
+struct HiddenObservation {
+    double time;
+    double magnitude;
+    ObservationMarks marks;
+    int32_t index;  // among all the loaded observations, in file order
+};
+
+// What the module holds beside the plot state's columns.
+struct ShownObservations {
+    HiddenKinds hidden;
+    // The first series is reversed from file order.
+    bool firstReversed = false;
+    // The series starts of the load with nothing left out.
+    int32_t loadedSeriesStart[MaxObservationFiles + 2] = {};
+    // Those left out, in file order.
+    std::vector<HiddenObservation> left;
 };
 
 // The loader's last step: the columns hold every observation of the load in file order, the
@@ -37,6 +57,10 @@ int32_t HiddenObservationCount();
 
 // Whether an observation with these marks is one of `hidden`.
 bool IsHidden(uint8_t markFlags, HiddenKinds hidden);
+
+const ShownObservations& CurrentShownObservations();
+// Puts back what the module held with the plot state of a test's own copy. Tests only.
+void RestoreShownObservationsForTests(const ShownObservations& saved);
 
 // Nothing loaded, nothing left out. Tests only.
 void ResetShownObservationsForTests();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/box_edges.h"
 #include "draw/gl.h"
 
 namespace {
@@ -48,15 +49,7 @@ SeenBox SeenFrom(const UnitRect& shown, const Viewport& viewport) {
 // Wholly outside: every vertex beyond the same edge. A NaN vertex is never outside, so that GL
 // gets what it would have got.
 bool Outside(const SeenBox& seen, const Vertex* v, int n) {
-    if (seen.all) return false;
-    int left = 0, right = 0, below = 0, above = 0;
-    for (int i = 0; i < n; ++i) {
-        left += v[i].x < seen.left;
-        right += v[i].x > seen.right;
-        below += v[i].y < seen.bottom;
-        above += v[i].y > seen.top;
-    }
-    return left == n || right == n || below == n || above == n;
+    return !seen.all && AllBeyondOneEdge(v, n, seen.left, seen.right, seen.bottom, seen.top);
 }
 
 void FlushDraw(GLenum mode) {

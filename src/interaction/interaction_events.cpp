@@ -5,11 +5,13 @@
 #include "data/array_pool.h"
 #include "interaction/view_commands.h"
 #include "plot/phase_fold.h"
+#include "plot/overlay.h"
 #include "plot/plot_composition.h"
 #include "plot/plot_mapping.h"
 #include "plot/view_options.h"
 #include "window/platform.h"
 #include "window/view.h"
+#include "window/window_core.h"
 
 namespace {
 
@@ -221,6 +223,45 @@ void SwitchView(PlotState& state) {
     if (!Animating(state) && state.panIdle) SwitchFoldedView(state);
 }
 
+// F, D and E: what the plot shows of each observation, in the view shown. A change of what is
+// hidden shows the other observations keeping the view (during the sweep its next tick draws it);
+// the readout's mark, an index into the columns that change, goes first.
+void ShowMarksChosen(PlotState& state, const ViewOptions& chosen) {
+    const bool hiddenChange = !(HiddenObservationsOf(chosen) == HiddenObservationsOf(CurrentViewOptions()));
+    SetViewOptions(chosen);
+    if (!hiddenChange) {
+        Recompose(state);
+        return;
+    }
+    MarkObservation(ObservationHit{0, 0});
+    ShowObservationsKeepingView(HiddenObservationsOf(chosen));
+}
+
+// As now, marked, hidden, as now. Not while the right button pans, as T: the view a change of
+// what is hidden keeps is the committed one, and the pan's anchor lives in its target window.
+void StepFainter(PlotState& state) {
+    if (!state.panIdle) return;
+    ViewOptions chosen = CurrentViewOptions();
+    const FainterShown next[] = {FainterShown::Marked, FainterShown::Hidden, FainterShown::AsDetections};
+    chosen.fainter = next[static_cast<int>(chosen.fainter)];
+    ShowMarksChosen(state, chosen);
+}
+
+// As the others, grey, hidden, as the others; not while the right button pans.
+void StepDiscrepant(PlotState& state) {
+    if (!state.panIdle) return;
+    ViewOptions chosen = CurrentViewOptions();
+    const DiscrepantShown next[] = {DiscrepantShown::Grey, DiscrepantShown::Hidden, DiscrepantShown::AsOthers};
+    chosen.discrepant = next[static_cast<int>(chosen.discrepant)];
+    ShowMarksChosen(state, chosen);
+}
+
+void SwitchErrorBars(PlotState& state) {
+    ViewOptions chosen = CurrentViewOptions();
+    chosen.errorBars = !chosen.errorBars;
+    ShowMarksChosen(state, chosen);
+}
+
 struct KeyCommand {
     char key;
     void (*run)(PlotState& state);
@@ -230,7 +271,7 @@ struct KeyCommand {
 constexpr KeyCommand KeyCommands[] = {
     {'+', SpeedUp},      {'-', SlowDown}, {'B', LengthenJoins}, {'H', ShortenJoins}, {'C', StepColours},
     {'K', StartAnimation}, {'R', ZoomOut}, {'Z', ZoomIn},        {'S', StopSweep},   {'J', SwitchTimeLabels},
-    {'T', SwitchView},
+    {'T', SwitchView},      {'F', StepFainter}, {'D', StepDiscrepant}, {'E', SwitchErrorBars},
 };
 
 void HandleKey(PlotState& state) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/box_edges.h"
 #include "draw/primitives.h"
 
 namespace {
@@ -32,14 +33,7 @@ bool DrawsThinSolidLines(const DrawStyle& style) { return style.stipple == 1 && 
 
 // Every point beyond the same edge of the view, by more than `reach` pixels.
 bool AllBeyondOneEdge(const PixelGrid& g, const PixelPoint* at, int32_t n, double reach) {
-    int left = 0, right = 0, below = 0, above = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        left += at[i].x < g.viewLeft - reach;
-        right += at[i].x > g.viewRight + reach;
-        below += at[i].y < g.viewBottom - reach;
-        above += at[i].y > g.viewTop + reach;
-    }
-    return left == n || right == n || below == n || above == n;
+    return AllBeyondOneEdge(at, n, g.viewLeft - reach, g.viewRight + reach, g.viewBottom - reach, g.viewTop + reach);
 }
 
 void DrawSegment(Reduction& r, const Vertex& current, const Vertex& previous) {

@@ -9,6 +9,7 @@
 #include "data/julian_date.h"
 #include "draw/primitives.h"
 #include "plot/kept_observations.h"
+#include "plot/marked_observations.h"
 #include "plot/phase_fold.h"
 #include "plot/plot_mapping.h"
 #include "plot/view_options.h"
@@ -178,16 +179,6 @@ void DrawLabelAxis(PlotState& state, int axis, Vertex* vertices) {
     }
 }
 
-void DrawDiamond(Reduction& reduction, const Vertex& centre, const DrawStyle& style) {
-    const Vertex corners[4] = {
-        {centre.x + DiamondHalfWidth, centre.y},
-        {centre.x, centre.y + DiamondHalfWidth},
-        {centre.x - DiamondHalfWidth, centre.y},
-        {centre.x, centre.y - DiamondHalfWidth},
-    };
-    DrawMark(reduction, corners, 4, MarkFill::Filled, style);
-}
-
 // One bit for each edge of `box` that a coordinate lies beyond, left and right for x, bottom and
 // top for y; none for a coordinate that is not a number, so that such a point is always drawn.
 unsigned EdgesBeyondX(const UnitRect& box, double x) {
@@ -197,22 +188,6 @@ unsigned EdgesBeyondX(const UnitRect& box, double x) {
 unsigned EdgesBeyondY(const UnitRect& box, double y) {
     return static_cast<unsigned>(y < box.bottom) << 2 | static_cast<unsigned>(y > box.top) << 3;
 }
-
-// The observations of one series that the scene draws, first to last - 1, and how it draws them.
-struct SeriesRuns {
-    const double* times;
-    const double* magnitudes;
-    int32_t first;
-    int32_t last;
-    double joinGap;
-    ObservationMapping place;
-    DrawStyle style;
-
-    // Closer in time to the observation before than the join gap: joined to it; otherwise a run
-    // starts there.
-    bool Joined(int32_t j) const { return j != first && std::fabs(times[j] - times[j - 1]) < joinGap; }
-    Vertex At(int32_t j) const { return place(times[j], magnitudes[j]); }
-};
 
 // Observation j: a join back to the observation before, whose vertex is `previous`, or the diamond
 // of a run's start.
@@ -274,14 +249,19 @@ void DrawRuns(PlotState& state, const double* times, const double* magnitudes, i
     // Local copies: the primitives may change the state, so its fields would be read again for
     // every observation.
     const SeriesRuns runs{times, magnitudes, first, last, joinGap, ObservationMappingOf(state), state.drawStyle};
+    // The kept observations assume that every observation of the series is drawn one way.
+    const MarkedLooks looks = MarkedLooksOf(state, first, last);
+    int64_t primitives = last - first;
     StartReduction(reduction, view.reducedFor);
-    if (view.reducedFor != nullptr && view.summary != nullptr) {
+    if (looks.flags != 0) {
+        primitives = DrawMarkedObservations(reduction, runs, looks, view.drawnWithin);
+    } else if (view.reducedFor != nullptr && view.summary != nullptr) {
         DrawKeptObservations(reduction, runs, *view.summary);
     } else {
         DrawEveryObservation(reduction, runs, view.drawnWithin);
     }
     const int64_t drawn = FinishReduction(reduction);
-    JournalLeftOutLines(static_cast<int32_t>((last - first) - drawn));
+    JournalLeftOutLines(static_cast<int32_t>(primitives - drawn));
     if (first < last) vertices[0] = vertices[1] = runs.At(last - 1);
 }
 
@@ -296,14 +276,15 @@ void DrawFoldedSeries(PlotState& state, const double* times, const double* magni
     const AxisMapping magnitudeMapping = MappingOf(state, 1);
     const UnitRect window = state.unitWindow;
     const DrawStyle style = state.drawStyle;
+    const MarkedLooks looks = MarkedLooksOf(state, first, last);
     StartReduction(reduction, view.reducedFor);
     for (int32_t j = first; j < last; ++j) {
         const double phase = FoldedPhase(PhaseOf(fold, times[j]));
         const double y = MirrorWithin(window, magnitudeMapping(magnitudes[j]));
         vertices[0] = VertexAt(phaseMapping(phase), y);
         vertices[1] = VertexAt(phaseMapping(phase + 1.0), y);
-        DrawDiamond(reduction, vertices[0], style);
-        DrawDiamond(reduction, vertices[1], style);
+        DrawFoldedObservation(reduction, looks, j, vertices[0], magnitudeMapping, window, magnitudes[j], style);
+        DrawFoldedObservation(reduction, looks, j, vertices[1], magnitudeMapping, window, magnitudes[j], style);
     }
     FinishReduction(reduction);
 }

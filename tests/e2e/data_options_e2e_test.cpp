@@ -1,6 +1,8 @@
 // The options of the data in the real program: band words after the star name draw the window
 // that the prepared files of those bands draw, and the hiding options the window of the files
-// without those lines, pixel for pixel and with the same title.
+// without those lines, pixel for pixel and with the same title. The keys F and D step the
+// fainter-thans and the discrepant observations through marked (grey), hidden and back in the
+// same view, E switches the error bars, typed as a person types.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -84,6 +86,83 @@ TEST(DataOptions, HidingOptionsDrawTheStarWithoutThoseLines) {
     EXPECT_TRUE(hidden.picture == removed.picture) << "the hidden lines still show";
     const Shown all = Open("all", {{"TUMi_1", e2e::DataFolder() + "/TUMi_1"}}, "Filter=Vis. TUMi");
     EXPECT_FALSE(all.picture == hidden.picture) << "nothing was hidden";
+}
+
+bool IsFainterThan(const std::vector<std::string>& f) { return f.size() > 1 && f[1].rfind('<', 0) == 0; }
+bool IsDiscrepant(const std::vector<std::string>& f) { return f.size() > 13 && f[13] == "T"; }
+
+// TUMi_1 but its brightest line, a fainter-than: its other two lie inside the first view the
+// others give, so that the star without them has the same first view.
+std::string InteriorLimits() {
+    return WriteLines(ReadAll(e2e::DataFolder() + "/TUMi_1"), "TUMi-interior-limits",
+                      [](const std::vector<std::string>& f) { return !(f.size() > 1 && f[1] == "<8.2"); });
+}
+
+// A run of TUMi_1 from `file`, zoomed in once with Z, kept open.
+struct Zoomed {
+    std::unique_ptr<ProgramRun> run;
+    Picture picture;
+};
+
+Zoomed ZoomedOnce(const std::string& name, const std::string& file) {
+    Zoomed zoomed{std::make_unique<ProgramRun>("mark-keys-" + name, std::vector<FixtureFile>{{"TUMi_1", file}},
+                                               "Filter=Vis. TUMi"),
+                  Picture{}};
+    if (!zoomed.run->WaitForWindow()) return zoomed;
+    const Picture first = zoomed.run->WaitForPaint("first-paint");
+    zoomed.run->Focus();
+    zoomed.run->Type("z");
+    zoomed.picture = zoomed.run->WaitForChange(first, "zoomed");
+    return zoomed;
+}
+
+// F twice hides the limits in the view shown, a zoom of the first view, which is here also the
+// first view of the star without them: the picture of that star zoomed once. A third F gives the
+// picture before back; D likewise with the discrepant ones.
+TEST(MarkKeys, FAndDStepThroughMarkedAndHiddenAndBack) {
+    const std::string interior = InteriorLimits();
+    const std::string text = ReadAll(interior);
+    const std::string withoutLimits =
+        WriteLines(text, "TUMi-without-limits", [](const std::vector<std::string>& f) { return !IsFainterThan(f); });
+    const std::string withoutDiscrepant = WriteLines(text, "TUMi-without-discrepant",
+                                                     [](const std::vector<std::string>& f) { return !IsDiscrepant(f); });
+    const Picture noLimits = ZoomedOnce("no-limits", withoutLimits).picture;
+    const Picture noDiscrepant = ZoomedOnce("no-discrepant", withoutDiscrepant).picture;
+
+    Zoomed zoomed = ZoomedOnce("f-d", interior);
+    ProgramRun& run = *zoomed.run;
+    const Picture first = zoomed.picture;
+    ASSERT_GT(first.width, 0) << "no window";
+    struct Step {
+        const char* key;
+        const Picture* hidden;  // the picture of the second press
+    };
+    for (const Step& step : {Step{"f", &noLimits}, Step{"D", &noDiscrepant}}) {
+        SCOPED_TRACE(step.key);
+        run.Type(step.key);
+        const Picture marked = run.WaitForChange(first, std::string(step.key) + "-marked");
+        run.Type(step.key);
+        const Picture hidden = run.WaitForChange(marked, std::string(step.key) + "-hidden");
+        EXPECT_TRUE(hidden == *step.hidden) << DifferingPixels(hidden, *step.hidden)
+                                            << " pixels differ from the star without those lines";
+        run.Type(step.key);
+        const Picture back = run.WaitForChange(hidden, std::string(step.key) + "-back");
+        EXPECT_TRUE(back == first) << DifferingPixels(back, first) << " pixels differ from the first picture";
+    }
+}
+
+// E draws the bars of alpha Orionis' V estimates, and E again the first picture.
+TEST(MarkKeys, EAndEAgainGiveTheFirstPictureBack) {
+    ProgramRun run("mark-keys-e", {{"alfOri_1", e2e::DataFolder() + "/alfOri_1"}}, "Filter=V alfOri");
+    ASSERT_TRUE(run.WaitForWindow());
+    const Picture first = run.WaitForPaint("first-paint");
+    run.Focus();
+    run.Type("e");
+    const Picture bars = run.WaitForChange(first, "e");
+    EXPECT_GT(DifferingPixels(bars, first), 20) << "the bars";
+    run.Type("E");
+    const Picture back = run.WaitForChange(bars, "e-again");
+    EXPECT_TRUE(back == first) << DifferingPixels(back, first) << " pixels differ from the first picture";
 }
 
 }  // namespace

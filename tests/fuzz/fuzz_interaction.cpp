@@ -33,6 +33,7 @@
 #include "data/array_pool.h"
 #include "data/observation_loader.h"
 #include "data/observation_marks.h"
+#include "data/shown_observations.h"
 #include "draw/journal.h"
 #include "draw/primitives.h"
 #include "draw/scene.h"
@@ -71,6 +72,7 @@ struct StartedStar {
     int32_t buttonState;
     Gesture gesture;
     ViewOptions options;
+    ShownObservations shown;  // F and D leave observations out, which the state of the start-up holds
     StartedWith started;
     glcheck::Context gl;
 };
@@ -142,6 +144,7 @@ StartedStar Start(bool emptyFirstSeries, bool folded) {
                        CurrentButtonState(),
                        CurrentGesture(),
                        CurrentViewOptions(),
+                       CurrentShownObservations(),
                        StartedFromForTests(),
                        glcheck::Current()};
 }
@@ -166,6 +169,7 @@ void Restore(const StartedStar& s, bool reduced) {
     RestoreGestureForTests(s.gesture);
     ResetViewCommandsForTests();
     SetViewOptions(s.options);
+    RestoreShownObservationsForTests(s.shown);
     RestoreStartupForTests(s.started);
     FoldStar(plotState, s.options);
     ShowPhaseView(s.folded);

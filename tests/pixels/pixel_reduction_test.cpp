@@ -3,8 +3,10 @@
 // observations, magnitudes on a coarse step (visual estimates), the same filling every row with
 // times a little out of order, every observation a run of its own, a series in falling time order
 // and one in no order at all, and in the phase view (two diamonds of every observation, in no
-// order of phase) a star folded on its period and one on another. Each star has more observations than
-// a scene is drawn whole with; its first frame and two zooms are drawn both ways.
+// order of phase) a star folded on its period and one on another, and with limit marks, grey
+// discrepant observations and error bars among the others, in the time and the phase view. Each
+// star has more observations than a scene is drawn whole with; its first frame and two zooms are
+// drawn both ways.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -51,22 +53,50 @@ struct Shape {
     std::function<void(int i, int n, std::mt19937& random, double& day, double& magnitude)> first;
     std::function<void(int i, int n, std::mt19937& random, double& day, double& magnitude)> second;
     const char* after = "";  // the words after the star name
+    // Whether the file says more of its observations: every seventh a fainter-than, every
+    // eleventh discrepant, uncertainties of five sizes.
+    bool marked = false;
 };
 
 void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.name; }
 
 double Unit(std::mt19937& random) { return std::uniform_real_distribution<double>(0.0, 1.0)(random); }
 
+// Observations 0.0002 days apart, on a slow wave with noise.
+void DenseRuns(int i, int, std::mt19937& r, double& day, double& m) {
+    day = 44000.0 + i * 0.0002;
+    m = 8.0 + 1.5 * std::sin(day * 0.7) + 0.3 * Unit(r);
+}
+
+// Visual estimates: magnitudes on steps of 0.1, at times a little irregular.
+void VisualSteps(int i, int, std::mt19937& r, double& day, double& m) {
+    day = 44000.0 + i * 0.003 + 0.002 * Unit(r);
+    m = std::round((6.0 + 2.0 * std::sin(day * 0.05) + 0.6 * Unit(r)) * 10.0) / 10.0;
+}
+
+// A star of period 0.9 days.
+void PeriodicOn0Point9Days(int i, int, std::mt19937& r, double& day, double& m) {
+    day = 44000.0 + i * 0.013 + 0.01 * Unit(r);
+    m = 8.0 + 1.5 * std::sin(day * 2.0 * M_PI / 0.9) + 0.2 * Unit(r);
+}
+
 void WriteSeries(const fs::path& file, const std::function<void(int, int, std::mt19937&, double&, double&)>& place,
-                 int n) {
+                 int n, bool marked) {
     std::ofstream out(file, std::ios::binary);
-    out << "JD,Magnitude,Uncertainty,HQuncertainty,Band,Observer Code\n";
+    out << (marked ? "JD,Magnitude,Uncertainty,HQuncertainty,Band,Observer Code,Comment Code(s),Comp Star 1,"
+                     "Comp Star 2,Charts,Comments,Transfomed,Airmass,Validation Flag\n"
+                   : "JD,Magnitude,Uncertainty,HQuncertainty,Band,Observer Code\n");
     std::mt19937 random(417u);
-    char line[96];
+    char line[128];
     for (int i = 0; i < n; ++i) {
         double day = 0.0, magnitude = 0.0;
         place(i, n, random, day, magnitude);
-        std::snprintf(line, sizeof line, "24%.6f,%.4f,0.01,,V,OBS\n", day + 15019.5, magnitude);
+        if (marked) {
+            std::snprintf(line, sizeof line, "24%.6f,%s%.4f,%.3f,,V,OBS,,,,,,,,%s\n", day + 15019.5,
+                          i % 7 == 3 ? "<" : "", magnitude, 0.005 + 0.02 * (i % 5), i % 11 == 5 ? "T" : "Z");
+        } else {
+            std::snprintf(line, sizeof line, "24%.6f,%.4f,0.01,,V,OBS\n", day + 15019.5, magnitude);
+        }
         out << line;
     }
 }
@@ -81,8 +111,8 @@ protected:
                                                    std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
-        WriteSeries(folder / "star_1", GetParam().first, Observations);
-        if (GetParam().second) WriteSeries(folder / "star_2", GetParam().second, Observations);
+        WriteSeries(folder / "star_1", GetParam().first, Observations, GetParam().marked);
+        if (GetParam().second) WriteSeries(folder / "star_2", GetParam().second, Observations, GetParam().marked);
     }
 
     void TearDown() override {
@@ -131,10 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, PixelReduction,
     ::testing::Values(
         Shape{"dense_runs",
-              [](int i, int, std::mt19937& r, double& day, double& m) {
-                  day = 44000.0 + i * 0.0002;
-                  m = 8.0 + 1.5 * std::sin(day * 0.7) + 0.3 * Unit(r);
-              },
+              DenseRuns,
               nullptr},
         Shape{"runs_broken_every_500",
               [](int i, int, std::mt19937& r, double& day, double& m) {
@@ -143,10 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
               },
               nullptr},
         Shape{"visual_steps",
-              [](int i, int, std::mt19937& r, double& day, double& m) {
-                  day = 44000.0 + i * 0.003 + 0.002 * Unit(r);
-                  m = std::round((6.0 + 2.0 * std::sin(day * 0.05) + 0.6 * Unit(r)) * 10.0) / 10.0;
-              },
+              VisualSteps,
               nullptr},
         // As the bench generator's exports: visual estimates on twelve steps in every column, and
         // times written to four decimals or to five, which puts some a little out of order.
@@ -182,21 +206,29 @@ INSTANTIATE_TEST_SUITE_P(
                   m = 7.0 + 4.0 * Unit(r);
               }},
         Shape{"folded_on_its_period",
-              [](int i, int, std::mt19937& r, double& day, double& m) {
-                  day = 44000.0 + i * 0.013 + 0.01 * Unit(r);
-                  m = 8.0 + 1.5 * std::sin(day * 2.0 * M_PI / 0.9) + 0.2 * Unit(r);
-              },
+              PeriodicOn0Point9Days,
               nullptr, " Period=0.9"},
         Shape{"visual_steps_folded_on_another_period",
-              [](int i, int, std::mt19937& r, double& day, double& m) {
-                  day = 44000.0 + i * 0.003 + 0.002 * Unit(r);
-                  m = std::round((6.0 + 2.0 * std::sin(day * 0.05) + 0.6 * Unit(r)) * 10.0) / 10.0;
-              },
+              VisualSteps,
               [](int i, int, std::mt19937& r, double& day, double& m) {
                   day = 44100.0 + i * 0.002;
                   m = 9.0 + 0.5 * Unit(r);
               },
-              " Period=12.25 Epoch=2459000.5"}),
+              " Period=12.25 Epoch=2459000.5"},
+        // Limit marks, grey and bars: some observations of each series drawn unlike the others.
+        Shape{"dense_runs_with_limits_grey_and_bars",
+              DenseRuns,
+              nullptr, " Fainter=mark Discrepant=grey Errors=on", true},
+        Shape{"visual_steps_with_limits_grey_and_bars",
+              VisualSteps,
+              [](int i, int, std::mt19937& r, double& day, double& m) {
+                  day = 44100.0 + i * 0.002;
+                  m = 9.0 + 0.5 * Unit(r);
+              },
+              " Fainter=mark Discrepant=grey Errors=on", true},
+        Shape{"folded_with_limits_grey_and_bars",
+              PeriodicOn0Point9Days,
+              nullptr, " Period=0.9 Fainter=mark Discrepant=grey Errors=on", true}),
     [](const ::testing::TestParamInfo<Shape>& shape) { return std::string(shape.param.name); });
 
 }  // namespace

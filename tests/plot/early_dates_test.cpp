@@ -102,14 +102,7 @@ TEST_F(EarlyDatesTest, WholeDaysOnBothSidesOfDayZero) {
     state.tickStep[0] = 0.5;
     state.tickSpacing[0] = 100.0;
     state.axisScale[0] = 200.0;
-    state.axisOrigin[1] = 10.0;
-    state.axisOffset[1] = 300;
-    state.tickStep[1] = 0.5;
-    state.tickSpacing[1] = 500.0;
-    state.axisScale[1] = 1000.0;
-    state.labelLength[0] = 10;
-    state.labelLength[1] = 4;
-    state.labelDecimals[1] = 1;
+    plottest::SetHandMadeMagnitudeAxis(state);
     Vertex scratch[3] = {};
     OpenSceneList();
     ComposePlot(state, nullptr, nullptr, scratch);

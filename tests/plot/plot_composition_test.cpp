@@ -31,21 +31,7 @@ constexpr float UprightCellY = 2 * 16.0f;
 class CompositionTest : public plottest::SceneTest {
 protected:
     // A hand-made layout: whole days 400 units apart on the time axis, magnitudes 0.5 apart.
-    void SetLayout() {
-        state.axisOrigin[0] = 41500.0;
-        state.axisOffset[0] = 0;
-        state.tickStep[0] = 1.0;
-        state.tickSpacing[0] = 400.0;
-        state.axisScale[0] = 400.0;
-        state.axisOrigin[1] = 10.0;
-        state.axisOffset[1] = 300;
-        state.tickStep[1] = 0.5;
-        state.tickSpacing[1] = 500.0;
-        state.axisScale[1] = 1000.0;
-        state.labelLength[0] = 10;
-        state.labelLength[1] = 4;
-        state.labelDecimals[1] = 1;
-    }
+    void SetLayout() { plottest::SetHandMadeLayout(state); }
 
     // A layout computed from a data range, as the rebuild makes it.
     void LayOut(double t0, double t1, double m0, double m1) {

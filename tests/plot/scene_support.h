@@ -52,6 +52,30 @@ inline void PlaceSeries(PlotState& state, const std::vector<Series>& series) {
     state.visibleFirst = 0;
 }
 
+// A hand-made magnitude axis: magnitude 10 at 300 units and 1000 units a magnitude, lines every
+// half magnitude, labels of 4 characters with one decimal, and time labels of 10.
+inline void SetHandMadeMagnitudeAxis(PlotState& state) {
+    state.axisOrigin[1] = 10.0;
+    state.axisOffset[1] = 300;
+    state.tickStep[1] = 0.5;
+    state.tickSpacing[1] = 500.0;
+    state.axisScale[1] = 1000.0;
+    state.labelLength[0] = 10;
+    state.labelLength[1] = 4;
+    state.labelDecimals[1] = 1;
+}
+
+// A hand-made layout: whole days 400 units apart from day 41500 at 0 on the time axis, and the
+// hand-made magnitude axis.
+inline void SetHandMadeLayout(PlotState& state) {
+    state.axisOrigin[0] = 41500.0;
+    state.axisOffset[0] = 0;
+    state.tickStep[0] = 1.0;
+    state.tickSpacing[0] = 400.0;
+    state.axisScale[0] = 400.0;
+    SetHandMadeMagnitudeAxis(state);
+}
+
 inline glrec::Colour PaletteColour(int index) { return glrec::ColourOf(Palette[index]); }
 
 // A fresh recording GL, pool and state: the loader's defaults and a first size that made the

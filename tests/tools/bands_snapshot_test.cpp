@@ -150,4 +150,91 @@ TEST(HidingOptions, DrawTheStarWithoutThoseLines) {
     }
 }
 
+struct FailingCall {
+    const char* option;
+    const char* message;
+};
+
+// Four observations of magnitude 5 a day apart, each on a day of its own of eight: a plain one,
+// a fainter-than, a discrepant one and one of uncertainty 0.5.
+const char MarkedStar[] =
+    "JD,Magnitude,Uncertainty,HQuncertainty,Band,Observer Code,Comment Code(s),Comp Star 1,Comp Star 2,"
+    "Charts,Comments,Transfomed,Airmass,Validation Flag\n"
+    "2459945.5,5.0,,,V,OBS,,,,,,,,Z\n"
+    "2459947.5,<5.0,,,V,OBS,,,,,,,,Z\n"
+    "2459949.5,5.0,,,V,OBS,,,,,,,,T\n"
+    "2459951.5,5.0,0.5,,V,OBS,,,,,,,,Z\n";
+
+// The options of the marks, in a view of days 2459944.5 to 2459952.5 and magnitudes 4 to 6, where
+// a model of the mapping puts observation k (of days 1, 3, 5, 7 of the eight) at k/8 of the width
+// and magnitude 5 half-way down: under Fainter=mark the triangle hangs below the fainter-than's
+// value where its diamond does not reach; under Discrepant=grey the discrepant one is grey; under
+// Errors=on the bar of the last reaches a tenth of the height (0.2 magnitudes) above and below it.
+// Each option changes nothing else of the picture but the pixels of the series.
+TEST(MarkOptions, DrawTheirMarksWhereTheModelPutsThem) {
+    struct Case {
+        const char* option;
+        double day;       // of the eight, from the left
+        double rowShift;  // of the pixel looked at, in heights below the value
+        bool grey;        // the option draws it grey, else in the series colour
+    };
+    const Case cases[] = {
+        {"Fainter=mark", 3.0, 0.008, false},
+        {"Discrepant=grey", 5.0, 0.0, true},
+        {"Errors=on", 7.0, -0.1, false},
+        {"Errors=on", 7.0, 0.1, false},
+    };
+    ScratchDirectory dir;
+    WriteText(dir / "Marked_1", MarkedStar);
+    const std::vector<std::string> view{"--time", "2459944.5:2459952.5", "--magnitude", "4:6", "--size", "800x600",
+                                        "Marked"};
+    const Snap plain = TakeSnapshot(dir, view);
+    ASSERT_EQ(plain.exitStatus, 0) << plain.err;
+    WriteText(dir / "plain.png", plain.picture);
+    const Picture without = ReadPng(dir / "plain.png");
+    const Rgb series = SeriesColour(1);
+    const Rgb grey = PaletteColour(0x888);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " at row shift " + std::to_string(c.rowShift));
+        std::vector<std::string> words = view;
+        words.push_back(c.option);
+        const Snap marked = TakeSnapshot(dir, words);
+        ASSERT_EQ(marked.exitStatus, 0) << marked.err;
+        EXPECT_EQ(marked.report, plain.report);
+        WriteText(dir / "marked.png", marked.picture);
+        const Picture with = ReadPng(dir / "marked.png");
+        ASSERT_EQ(with.width, without.width);
+        const int x = static_cast<int>(c.day / 8.0 * with.width);
+        const int y = static_cast<int>((0.5 + c.rowShift) * with.height);
+        // The model's column, or one beside it, as the rasteriser rounds a line one pixel wide.
+        auto drawn = [&](const Picture& picture) {
+            int found = 0;
+            for (int column = x - 1; column <= x + 1; ++column) found += picture.At(column, y) == (c.grey ? grey : series);
+            return found > 0;
+        };
+        EXPECT_TRUE(drawn(with));
+        EXPECT_FALSE(drawn(without)) << "the plain picture has it too";
+        int elsewhere = 0;
+        for (int row = 0; row < with.height; ++row)
+            for (int column = 0; column < with.width; ++column) {
+                const Rgb now = with.At(column, row), before = without.At(column, row);
+                if (now != before && now != series && now != grey && before != series) ++elsewhere;
+            }
+        EXPECT_EQ(elsewhere, 0) << "pixels changed that were and are not the series'";
+    }
+    const FailingCall refusals[] = {
+        {"Fainter=blink", "lumicurve-snapshot: Please, give \"Fainter=mark\" or \"Fainter=hide\" !\n"},
+        {"Discrepant=red", "lumicurve-snapshot: Please, give \"Discrepant=grey\" or \"Discrepant=hide\" !\n"},
+        {"Errors=off", "lumicurve-snapshot: Please, give \"Errors=on\" !\n"},
+    };
+    for (const FailingCall& refused : refusals) {
+        std::vector<std::string> words = view;
+        words.push_back(refused.option);
+        const Snap run = TakeSnapshot(dir, words);
+        EXPECT_EQ(run.exitStatus, 2) << refused.option;
+        EXPECT_EQ(run.err, refused.message);
+        EXPECT_TRUE(run.picture.empty()) << refused.option;
+    }
+}
+
 }  // namespace
