@@ -2,8 +2,11 @@
 
 #include "data/array_pool.h"
 #include "draw/primitives.h"
+#include "plot/legend.h"
+#include "plot/observer_highlight.h"
 #include "plot/phase_fold.h"
 #include "plot/plot_mapping.h"
+#include "plot/view_options.h"
 
 namespace {
 
@@ -39,6 +42,14 @@ void DrawMark(PlotState& state, const ObservationHit& mark) {
     DrawPolyline(square, 5, markStyle);
 }
 
+// A ring around every mark of the highlighted observers in the view, each pixel's once: ringed
+// pixels look alike, so a large star draws no more rings than the viewport has pixels.
+void DrawHighlights(const PlotState& state, const std::vector<std::string>& observers) {
+    std::vector<ViewPixel> pixels;
+    HighlightedInView(state, observers, &pixels);
+    for (const ViewPixel& pixel : pixels) DrawRing(state, CentreOfPixel(state, pixel), RingColour);
+}
+
 }  // namespace
 
 void MarkObservation(const ObservationHit& hit) { overlay.marked = hit; }
@@ -46,7 +57,11 @@ void MarkObservation(const ObservationHit& hit) { overlay.marked = hit; }
 ObservationHit MarkedObservation() { return overlay.marked; }
 
 void DrawOverlay(PlotState& state) {
-    // The mark comes before the cross, whose journal code ClearCorner drops as the last one.
+    // The mark comes before the cross, whose journal code ClearCorner drops as the last one. The
+    // rings and the legend lie under the mark.
+    const ViewOptions& options = CurrentViewOptions();
+    if (!options.observers.empty()) DrawHighlights(state, options.observers);
+    if (options.legend) DrawLegend(state, options.observers);
     if (overlay.marked.series != 0) DrawMark(state, overlay.marked);
     state.drawStyle.colour = CornerColour;
     if (state.cornerPending == 0) return;
