@@ -78,14 +78,6 @@ void FillBox(const PlotState& state, const PixelBox& box, int32_t colour) {
     FillPolygon(corners, 4, TextStyle(state, colour));
 }
 
-void FrameBox(const PlotState& state, const PixelBox& box) {
-    const Vertex frame[5] = {CentreOfPixel(state, {box.left, box.bottom - 1}),
-                             CentreOfPixel(state, {box.right - 1, box.bottom - 1}),
-                             CentreOfPixel(state, {box.right - 1, box.top}), CentreOfPixel(state, {box.left, box.top}),
-                             CentreOfPixel(state, {box.left, box.bottom - 1})};
-    DrawPolyline(frame, 5, TextStyle(state, FrameColour));
-}
-
 // Text whose first glyph stands on the baseline of pixel row `baseline` from pixel column `left`.
 void WriteText(PlotState& state, int32_t left, int32_t baseline, const std::string& text, int32_t colour) {
     const DrawStyle style = TextStyle(state, colour);
@@ -176,8 +168,9 @@ void DrawLegend(PlotState& state, const std::vector<std::string>& observers) {
     std::size_t longest = 0;
     for (const std::string& line : lines) longest = std::max(longest, line.size());
     const PixelBox box = LegendBox(state, static_cast<int32_t>(lines.size()), static_cast<int32_t>(longest));
-    FillBox(state, box, BackgroundColour);
-    FrameBox(state, box);
+    // A frame of one pixel: the box in its colour, its inside over it in the background's.
+    FillBox(state, box, FrameColour);
+    FillBox(state, PixelBox{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}, BackgroundColour);
     const bool observerLine = !observers.empty() && !cut;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int32_t top = box.top + Padding + static_cast<int32_t>(i) * LineHeight;
