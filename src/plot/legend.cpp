@@ -9,6 +9,7 @@
 #include "draw/font_palette.h"
 #include "draw/primitives.h"
 #include "plot/observer_highlight.h"
+#include "plot/overlay.h"
 #include "plot/phase_fold.h"
 #include "plot/plot_composition.h"
 #include "plot/plot_mapping.h"
@@ -56,13 +57,9 @@ std::string FileNameOf(const PlotState& state, int32_t file) {
 }
 
 DrawStyle TextStyle(const PlotState& state, int32_t colour) {
-    DrawStyle style = state.drawStyle;
-    style.colour = colour;
-    style.stipple = 1;
-    style.useGridColour = 0;
+    DrawStyle style = OverlayStyle(state, colour, 1);
     style.fontSize = TextFontSize;
     style.vertical = 0;
-    style.lineWidth = 1;
     return style;
 }
 
@@ -95,25 +92,12 @@ int32_t CharacterPixels(const PlotState& state) {
 // How many drawn observation marks fall inside each box.
 void CountUnder(const PlotState& state, const PixelBox* boxes, int32_t count, int64_t* under) {
     std::fill(under, under + count, 0);
-    if (state.pointCount < 1) return;
-    const double* times = PoolDouble(state.timeBase);
-    const double* magnitudes = PoolDouble(state.magnitudeBase);
-    const ObservationMapping place = ObservationMappingOf(state);
-    const int32_t cycles = DrawnCycles();
-    for (int32_t k = 1; k <= state.seriesCount; ++k) {
-        const IndexRange drawn = DrawnRange(state, k);
-        for (int32_t j = drawn.first; j < drawn.end; ++j) {
-            const double y = MirrorWithin(place.window, place.magnitude(magnitudes[j]));
-            for (int32_t cycle = 0; cycle < cycles; ++cycle) {
-                ViewPixel pixel{};
-                if (!PixelOfPoint(state, place.time(DrawnAbscissa(times[j], cycle)), y, pixel)) continue;
-                for (int32_t b = 0; b < count; ++b) {
-                    const PixelBox& box = boxes[b];
-                    if (pixel.x >= box.left && pixel.x < box.right && pixel.y >= box.top && pixel.y < box.bottom) ++under[b];
-                }
-            }
+    VisitMarksInView(state, [](int32_t) { return true; }, [&](int32_t, const ViewPixel& pixel) {
+        for (int32_t b = 0; b < count; ++b) {
+            const PixelBox& box = boxes[b];
+            if (pixel.x >= box.left && pixel.x < box.right && pixel.y >= box.top && pixel.y < box.bottom) ++under[b];
         }
-    }
+    });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "data/array_pool.h"
 #include "data/observation_marks.h"
 #include "draw/primitives.h"
+#include "plot/overlay.h"
 #include "plot/phase_fold.h"
 #include "plot/plot_composition.h"
 #include "plot/plot_mapping.h"
@@ -59,34 +60,22 @@ Vertex CentreOfPixel(const PlotState& state, const ViewPixel& pixel) {
 
 int64_t HighlightedInView(const PlotState& state, const std::vector<std::string>& observers,
                           std::vector<ViewPixel>* pixels) {
-    if (observers.empty() || state.pointCount < 1 || state.marksBase == 0 || state.viewport.width <= 0 ||
-        state.viewport.height <= 0) {
-        return 0;
-    }
+    if (observers.empty() || state.marksBase == 0) return 0;
     const std::vector<char> chosen = ChosenCodes(observers);
     const ObservationMarks* marks = PoolMarks(state.marksBase);
-    const double* times = PoolDouble(state.timeBase);
-    const double* magnitudes = PoolDouble(state.magnitudeBase);
-    const ObservationMapping place = ObservationMappingOf(state);
-    const int32_t cycles = DrawnCycles();
+    auto theirs = [&](int32_t j) {
+        const std::size_t code = marks[j].observer;
+        return code < chosen.size() && chosen[code] != 0;
+    };
+    // The marks of an observation come one after the other: it is counted at its first in view.
     int64_t inView = 0;
+    int32_t counted = -1;
     std::vector<int64_t> keys;
-    for (int32_t k = 1; k <= state.seriesCount; ++k) {
-        const IndexRange drawn = DrawnRange(state, k);
-        for (int32_t j = drawn.first; j < drawn.end; ++j) {
-            const std::size_t code = marks[j].observer;
-            if (code >= chosen.size() || chosen[code] == 0) continue;
-            const double y = MirrorWithin(place.window, place.magnitude(magnitudes[j]));
-            bool seen = false;
-            for (int32_t cycle = 0; cycle < cycles; ++cycle) {
-                ViewPixel pixel{};
-                if (!PixelOfPoint(state, place.time(DrawnAbscissa(times[j], cycle)), y, pixel)) continue;
-                seen = true;
-                if (pixels != nullptr) keys.push_back(static_cast<int64_t>(pixel.y) * state.viewport.width + pixel.x);
-            }
-            if (seen) ++inView;
-        }
-    }
+    VisitMarksInView(state, theirs, [&](int32_t j, const ViewPixel& pixel) {
+        if (j != counted) ++inView;
+        counted = j;
+        if (pixels != nullptr) keys.push_back(static_cast<int64_t>(pixel.y) * state.viewport.width + pixel.x);
+    });
     if (pixels != nullptr) {
         std::sort(keys.begin(), keys.end());
         keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
@@ -107,12 +96,7 @@ void DrawRing(const PlotState& state, const Vertex& centre, int32_t colour) {
                             {centre.x - across, centre.y},
                             {centre.x, centre.y - up},
                             {centre.x + across, centre.y}};
-    DrawStyle style = state.drawStyle;
-    style.colour = colour;
-    style.stipple = 1;
-    style.useGridColour = 0;
-    style.lineWidth = 1;
-    DrawPolyline(ring, 5, style);
+    DrawPolyline(ring, 5, OverlayStyle(state, colour, 1));
 }
 
 std::string ObserverList(const std::vector<std::string>& observers) {

@@ -9,6 +9,9 @@
 
 #include "base/plot_state.h"
 #include "data/array_pool.h"
+#include "plot/phase_fold.h"
+#include "plot/plot_composition.h"
+#include "plot/plot_mapping.h"
 
 // A pixel of the viewport, rows counted from the top.
 struct ViewPixel {
@@ -24,6 +27,29 @@ int64_t HighlightedInView(const PlotState& state, const std::vector<std::string>
 // The pixel the point (x, y) in PlotUnits falls on through the projection shown; false outside
 // the viewport (also for a point that is not a number).
 bool PixelOfPoint(const PlotState& state, double x, double y, ViewPixel& pixel);
+
+// Calls visit(j, pixel) for every mark the view shown draws inside the viewport, observation j of
+// the columns, series by series (in the phase view both marks of each observation, one after the
+// other). `wanted(j)` leaves out the observations it refuses before their marks are mapped.
+template <class Wanted, class Visit>
+void VisitMarksInView(const PlotState& state, Wanted wanted, Visit visit) {
+    if (state.pointCount < 1 || state.viewport.width <= 0 || state.viewport.height <= 0) return;
+    const double* times = PoolDouble(state.timeBase);
+    const double* magnitudes = PoolDouble(state.magnitudeBase);
+    const ObservationMapping place = ObservationMappingOf(state);
+    const int32_t cycles = DrawnCycles();
+    for (int32_t k = 1; k <= state.seriesCount; ++k) {
+        const IndexRange drawn = DrawnRange(state, k);
+        for (int32_t j = drawn.first; j < drawn.end; ++j) {
+            if (!wanted(j)) continue;
+            const double y = MirrorWithin(place.window, place.magnitude(magnitudes[j]));
+            for (int32_t cycle = 0; cycle < cycles; ++cycle) {
+                ViewPixel pixel{};
+                if (PixelOfPoint(state, place.time(DrawnAbscissa(times[j], cycle)), y, pixel)) visit(j, pixel);
+            }
+        }
+    }
+}
 // The centre of a pixel, in PlotUnits through the projection shown.
 Vertex CentreOfPixel(const PlotState& state, const ViewPixel& pixel);
 // How many PlotUnits a pixel spans across (axis 0) and upwards (axis 1).

@@ -34,12 +34,7 @@ void DrawMark(PlotState& state, const ObservationHit& mark) {
                               {centre.x + halfWidth, centre.y + halfHeight},
                               {centre.x - halfWidth, centre.y + halfHeight},
                               {centre.x - halfWidth, centre.y - halfHeight}};
-    DrawStyle markStyle = state.drawStyle;
-    markStyle.colour = MarkColour;
-    markStyle.stipple = 1;
-    markStyle.useGridColour = 0;
-    markStyle.lineWidth = 2;
-    DrawPolyline(square, 5, markStyle);
+    DrawPolyline(square, 5, OverlayStyle(state, MarkColour, 2));
 }
 
 // A ring around every mark of the highlighted observers in the view, each pixel's once: ringed
@@ -51,6 +46,15 @@ void DrawHighlights(const PlotState& state, const std::vector<std::string>& obse
 }
 
 }  // namespace
+
+DrawStyle OverlayStyle(const PlotState& state, int32_t colour, int32_t lineWidth) {
+    DrawStyle style = state.drawStyle;
+    style.colour = colour;
+    style.stipple = 1;
+    style.useGridColour = 0;
+    style.lineWidth = lineWidth;
+    return style;
+}
 
 void MarkObservation(const ObservationHit& hit) { overlay.marked = hit; }
 

@@ -27,5 +27,8 @@ ObservationHit MarkedObservation();
 
 void DrawOverlay(PlotState& state);
 
+// The style of the overlay's solid lines and fills: palette entry `colour`, `lineWidth` pixels.
+DrawStyle OverlayStyle(const PlotState& state, int32_t colour, int32_t lineWidth);
+
 // No observation marked, as at start-up. Tests only.
 void ResetOverlayForTests();
