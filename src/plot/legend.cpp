@@ -45,12 +45,18 @@ std::string Drawable(const std::string& text) {
     return drawn;
 }
 
-// The name of file `file` of the star without its folder: the file prefix holds the folder, the
-// star name, "_" and the number of the last file tried.
-std::string FileNameOf(const PlotState& state, int32_t file) {
-    std::string name = state.filePrefix;
+std::string WithoutFolder(std::string name) {
     const std::size_t separator = name.find_last_of("/\\");
     if (separator != std::string::npos) name.erase(0, separator + 1);
+    return name;
+}
+
+// The name of file `file` of the star without its folder: an export read alone by its own name,
+// otherwise the numbered file (the file prefix holds the folder, the star name, "_" and the number
+// of the last file tried).
+std::string FileNameOf(const PlotState& state, int32_t file) {
+    if (file == 1 && ExportReadAlone()[0] != '\0') return WithoutFolder(ExportReadAlone());
+    std::string name = WithoutFolder(state.filePrefix);
     const std::size_t underscore = name.rfind('_');
     if (underscore != std::string::npos) name.erase(underscore + 1);
     return name + std::to_string(file);

@@ -1,5 +1,5 @@
 // The interaction handler, fed a sequence of mouse (the middle button and the wheel too), key (the
-// arrows, Home, Backspace, J and T among them), tick, resize, minimise, paint and F5 events on a
+// arrows, Home, Backspace, J and T among them, and any typed character but P: O and L too), tick, resize, minimise, paint and F5 events on a
 // loaded real star (two series), or on a star whose first series is empty, each also folded on a
 // period and shown first in its phase view. F5 first puts one of four first files in place (the
 // whole one, one cut to nine observations, one without an observation, none), so that the star
@@ -42,6 +42,7 @@
 #include "interaction/interaction_events.h"
 #include "interaction/view_commands.h"
 #include "plot/phase_fold.h"
+#include "plot/plot_composition.h"
 #include "plot/pixel_reduction.h"
 #include "plot/scene_rebuild.h"
 #include "plot/view_options.h"
@@ -260,6 +261,15 @@ void Apply(uint8_t op, uint8_t a, uint8_t b) {
     }
 }
 
+// What the legend (L) and the rings of a highlighted observer (O with the readout held) may
+// journal: the legend's box and inside, and a square and a text for each series and the observer;
+// a ring for each mark drawn at most.
+int64_t OverlayBeyondMarks() {
+    const ViewOptions& shown = CurrentViewOptions();
+    const int64_t legend = shown.legend ? 2 + 2 * (plotState.seriesCount + 1) : 0;
+    return legend + (shown.observers.empty() ? 0 : DrawnObservations(plotState));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -270,7 +280,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     for (std::size_t i = 1; i + 2 < size && events < MaxEvents; i += 3, ++events) {
         Apply(data[i], data[i + 1], data[i + 2]);
         RequirePlotInvariants();
-        Require(Journal().journalLength <= Journal().sceneJournalLength + 2, "the overlay journals at most the readout's square and one cross");
+        Require(Journal().journalLength <= Journal().sceneJournalLength + 2 + OverlayBeyondMarks(),
+                "the overlay journals at most the readout's square, one cross, the legend and the rings");
         Require(glcheck::AtRest(), "GL is at rest between messages");
     }
     return 0;

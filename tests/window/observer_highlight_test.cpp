@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -147,20 +148,24 @@ TEST_F(ObserverHighlightTest, RingsArePerPixelAndTheCountPerObservation) {
 TEST_F(ObserverHighlightTest, TheLegendSaysWhatEachSeriesHolds) {
     WriteFile(1, {Header, LineBy(100.0, 8.0, "ABC", "V"), LineBy(101.0, 8.5, "ABC", "B"), LineBy(102.0, 9.0, "ABC", "Vis.")});
     WriteFile(2, {Header, LineBy(100.5, 8.2, "ABC", "V")});
+    std::filesystem::copy_file(folder / "star_1", folder / "An_export.csv");
     struct Case {
         std::string bandOption;
+        const char* star;  // in the star's folder
         const char* words;
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"V", " B vis.", {"1 V", "2 B", "3 VIS.", "4 STAR 2"}},
-        {"", "", {"1 STAR 1", "2 STAR 2"}},
+        {"V", "star", " B vis.", {"1 V", "2 B", "3 VIS.", "4 STAR 2"}},
+        {"", "star", "", {"1 STAR 1", "2 STAR 2"}},
+        {"", "An_export.csv", "", {"1 AN EXPORT.CSV"}},
+        {"V", "An_export.csv", " B", {"1 V", "2 B"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.words);
+        SCOPED_TRACE(std::string(c.star) + c.words);
         ResetProgramForTests();
         band = c.bandOption;
-        const std::string star = (folder / "star").string() + c.words;
+        const std::string star = (folder / c.star).string() + c.words;
         if (c.bandOption.empty()) {
             std::snprintf(titleText, sizeof titleText, "%s", "Quillstar88");
             std::string commandLine = star;
