@@ -21,6 +21,7 @@
 // star with it), the platform record and the checking GL's lists. The
 // batched scene is recorded in the draw module, which keeps no copy of it: it is built again from
 // the restored state, as any rebuild builds it.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -263,7 +264,9 @@ void Apply(uint8_t op, uint8_t a, uint8_t b) {
 
 // What the legend (L) and the rings of a highlighted observer (O with the readout held) may
 // journal: the legend's box and inside, and a square and a text for each series and the observer;
-// a ring for each mark drawn at most.
+// a ring for each mark drawn at most. The overlay's codes in the journal are those of its last
+// drawing, which may have come before the options changed (L and O only ask for a paint): the
+// most of this since the input began is allowed.
 int64_t OverlayBeyondMarks() {
     const ViewOptions& shown = CurrentViewOptions();
     const int64_t legend = shown.legend ? 2 + 2 * (plotState.seriesCount + 1) : 0;
@@ -277,10 +280,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Restore(Star(data[0]), (data[0] & 4) != 0);
     RequirePlotInvariants();
     int events = 0;
+    int64_t overlayAllowed = OverlayBeyondMarks();
     for (std::size_t i = 1; i + 2 < size && events < MaxEvents; i += 3, ++events) {
         Apply(data[i], data[i + 1], data[i + 2]);
         RequirePlotInvariants();
-        Require(Journal().journalLength <= Journal().sceneJournalLength + 2 + OverlayBeyondMarks(),
+        overlayAllowed = std::max(overlayAllowed, OverlayBeyondMarks());
+        Require(Journal().journalLength <= Journal().sceneJournalLength + 2 + overlayAllowed,
                 "the overlay journals at most the readout's square, one cross, the legend and the rings");
         Require(glcheck::AtRest(), "GL is at rest between messages");
     }
