@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "data/array_pool.h"
 #include "data/export_fields.h"
@@ -20,6 +21,7 @@ constexpr int32_t CompositionVertices = 3;
 
 struct LoadedSeries {
     SeriesSource sources[MaxObservationFiles + 2] = {};
+    std::string exportReadAlone;
 };
 
 LoadedSeries loaded;
@@ -255,6 +257,7 @@ int32_t LoadObservations(PlotState& state, const LoadChoices& choices) {
 
 int32_t LoadSingleExport(PlotState& state, const char* fileName, const LoadChoices& choices) {
     StartLoad(state);
+    loaded.exportReadAlone = fileName;
     const double timeShift = StoredTimeShift();
     const BandChoice firstBand = ChooseBand(state.bandName);
     int32_t observations = 0;
@@ -267,5 +270,7 @@ const SeriesSource& SeriesHolds(int32_t series) {
     static const SeriesSource none{};
     return series >= 1 && series <= MaxObservationFiles ? loaded.sources[series] : none;
 }
+
+const char* ExportReadAlone() { return loaded.exportReadAlone.c_str(); }
 
 void ResetLoadedSeriesForTests() { loaded = LoadedSeries{}; }

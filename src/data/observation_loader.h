@@ -37,6 +37,9 @@ struct SeriesSource {
     char band[BandChoiceSize];
 };
 const SeriesSource& SeriesHolds(int32_t series);
+// The export the last load read alone as file 1 (LoadSingleExport), as it was named; "" for a
+// load of numbered files.
+const char* ExportReadAlone();
 // Nothing loaded. Tests only.
 void ResetLoadedSeriesForTests();
 

@@ -12,6 +12,8 @@ namespace {
 
 constexpr int GridColour = 4;
 constexpr float CrossArm = 40.0f;
+// The glyphs of the stroke font stand 10 units high above their baseline.
+constexpr float GlyphHeight = 10.0f;
 
 // Indexed by stipple kind; kind 1 (solid) disables stippling and has no pattern.
 constexpr StipplePattern StipplePatterns[5] = {{1, 0xFFFF}, {1, 0xFFFF}, {1, 0xCCCC}, {2, 0xF0F0}, {2, 0xFF00}};
@@ -115,6 +117,13 @@ void DrawText(const Vertex& anchor, int32_t length, const char* text, const Draw
     const SceneText placed = TextPlacement(anchor, length, text, style, aspect);
     Draw([&](SceneRecord& record) { RecordText(record, placed, drawn); });
     AppendJournal(JournalText);
+}
+
+TextLayout UprightTextLayout(const Vertex& anchor, const DrawStyle& style, float aspect) {
+    DrawStyle upright = style;
+    upright.vertical = 0;
+    const SceneText placed = TextPlacement(anchor, 0, "", upright, aspect);
+    return TextLayout{{placed.origin[0], placed.origin[1]}, GlyphAdvance * placed.scale[0], GlyphHeight * placed.scale[1]};
 }
 
 void JournalLeftOutLines(int32_t count) {

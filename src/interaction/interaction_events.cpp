@@ -3,13 +3,15 @@
 #include <cmath>
 
 #include "data/array_pool.h"
+#include "data/observation_marks.h"
 #include "interaction/view_commands.h"
-#include "plot/phase_fold.h"
 #include "plot/overlay.h"
+#include "plot/phase_fold.h"
 #include "plot/plot_composition.h"
 #include "plot/plot_mapping.h"
 #include "plot/view_options.h"
 #include "window/platform.h"
+#include "window/status_title.h"
 #include "window/view.h"
 #include "window/window_core.h"
 
@@ -262,6 +264,27 @@ void SwitchErrorBars(PlotState& state) {
     ShowMarksChosen(state, chosen);
 }
 
+// O: while the middle button holds a readout, the observer of the observation read off is the one
+// highlighted; otherwise (or for an observation without an observer) none is. Only the overlay
+// and the title change.
+void HighlightReadObserver(PlotState& state) {
+    const ObservationHit read = MarkedObservation();
+    std::vector<std::string> observers;
+    if (read.series != 0 && state.marksBase != 0) {
+        const uint16_t code = PoolMarks(state.marksBase)[read.index].observer;
+        if (code != 0) observers.emplace_back(ObserverText(code));
+    }
+    SetHighlightedObservers(observers);
+    RefreshUsualTitle();
+    RequestRepaint();
+}
+
+// L: the legend shown or put away; only the overlay changes.
+void SwitchLegend(PlotState&) {
+    SetLegendShown(!CurrentViewOptions().legend);
+    RequestRepaint();
+}
+
 struct KeyCommand {
     char key;
     void (*run)(PlotState& state);
@@ -272,6 +295,7 @@ constexpr KeyCommand KeyCommands[] = {
     {'+', SpeedUp},      {'-', SlowDown}, {'B', LengthenJoins}, {'H', ShortenJoins}, {'C', StepColours},
     {'K', StartAnimation}, {'R', ZoomOut}, {'Z', ZoomIn},        {'S', StopSweep},   {'J', SwitchTimeLabels},
     {'T', SwitchView},      {'F', StepFainter}, {'D', StepDiscrepant}, {'E', SwitchErrorBars},
+    {'O', HighlightReadObserver}, {'L', SwitchLegend},
 };
 
 void HandleKey(PlotState& state) {

@@ -2,8 +2,11 @@
 
 #include "data/array_pool.h"
 #include "draw/primitives.h"
+#include "plot/legend.h"
+#include "plot/observer_highlight.h"
 #include "plot/phase_fold.h"
 #include "plot/plot_mapping.h"
+#include "plot/view_options.h"
 
 namespace {
 
@@ -31,22 +34,38 @@ void DrawMark(PlotState& state, const ObservationHit& mark) {
                               {centre.x + halfWidth, centre.y + halfHeight},
                               {centre.x - halfWidth, centre.y + halfHeight},
                               {centre.x - halfWidth, centre.y - halfHeight}};
-    DrawStyle markStyle = state.drawStyle;
-    markStyle.colour = MarkColour;
-    markStyle.stipple = 1;
-    markStyle.useGridColour = 0;
-    markStyle.lineWidth = 2;
-    DrawPolyline(square, 5, markStyle);
+    DrawPolyline(square, 5, OverlayStyle(state, MarkColour, 2));
+}
+
+// A ring around every mark of the highlighted observers in the view, each pixel's once: ringed
+// pixels look alike, so a large star draws no more rings than the viewport has pixels.
+void DrawHighlights(const PlotState& state, const std::vector<std::string>& observers) {
+    std::vector<ViewPixel> pixels;
+    HighlightedInView(state, observers, &pixels);
+    for (const ViewPixel& pixel : pixels) DrawRing(state, CentreOfPixel(state, pixel), RingColour);
 }
 
 }  // namespace
+
+DrawStyle OverlayStyle(const PlotState& state, int32_t colour, int32_t lineWidth) {
+    DrawStyle style = state.drawStyle;
+    style.colour = colour;
+    style.stipple = 1;
+    style.useGridColour = 0;
+    style.lineWidth = lineWidth;
+    return style;
+}
 
 void MarkObservation(const ObservationHit& hit) { overlay.marked = hit; }
 
 ObservationHit MarkedObservation() { return overlay.marked; }
 
 void DrawOverlay(PlotState& state) {
-    // The mark comes before the cross, whose journal code ClearCorner drops as the last one.
+    // The mark comes before the cross, whose journal code ClearCorner drops as the last one. The
+    // rings and the legend lie under the mark.
+    const ViewOptions& options = CurrentViewOptions();
+    if (!options.observers.empty()) DrawHighlights(state, options.observers);
+    if (options.legend) DrawLegend(state, options.observers);
     if (overlay.marked.series != 0) DrawMark(state, overlay.marked);
     state.drawStyle.colour = CornerColour;
     if (state.cornerPending == 0) return;

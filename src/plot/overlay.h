@@ -1,5 +1,7 @@
 // The overlay, drawn over the scene at every paint and after every rebuild, outside the scene list:
-// the middle button's mark around the observation read off, and the cross of a pending zoom corner.
+// the rings of the highlighted observers' observations (plot/observer_highlight.h), the legend
+// (plot/legend.h), the middle button's mark around the observation read off, and the cross of a
+// pending zoom corner.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +26,9 @@ void MarkObservation(const ObservationHit& hit);
 ObservationHit MarkedObservation();
 
 void DrawOverlay(PlotState& state);
+
+// The style of the overlay's solid lines and fills: palette entry `colour`, `lineWidth` pixels.
+DrawStyle OverlayStyle(const PlotState& state, int32_t colour, int32_t lineWidth);
 
 // No observation marked, as at start-up. Tests only.
 void ResetOverlayForTests();

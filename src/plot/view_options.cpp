@@ -19,4 +19,8 @@ void SetViewOptions(const ViewOptions& chosen) { options = chosen; }
 
 void SetTimeLabels(TimeLabels labels) { options.timeLabels = labels; }
 
+void SetHighlightedObservers(const std::vector<std::string>& observers) { options.observers = observers; }
+
+void SetLegendShown(bool shown) { options.legend = shown; }
+
 void ResetViewOptionsForTests() { options = ViewOptions{}; }

@@ -36,6 +36,9 @@ const ViewOptions& CurrentViewOptions();
 void SetViewOptions(const ViewOptions& options);
 // J: the time labels alone.
 void SetTimeLabels(TimeLabels labels);
+// O: the observers highlighted (none to clear them); L: whether the legend is drawn.
+void SetHighlightedObservers(const std::vector<std::string>& observers);
+void SetLegendShown(bool shown);
 
 // No option, as at start-up. Tests only.
 void ResetViewOptionsForTests();

@@ -19,6 +19,8 @@ constexpr InputUse KeysAndMouse[] = {
     {"left click twice", "zooms to the rectangle between the clicks (a right press in between cancels)"},
     {"R / Z", "zoom out / in about the centre"},
     {"T", "with a period: switches between the phase view and the time view"},
+    {"O", "with the middle button held: highlights the observer read off; otherwise clears"},
+    {"L", "shows or hides the legend"},
     {"K", "starts the sweep along the first series (again: re-centres it)"},
     {"+ / -", "doubles / halves the sweep's speed"},
     {"S", "stops the sweep and keeps its view"},

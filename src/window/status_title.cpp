@@ -1,5 +1,8 @@
 #include "window/status_title.h"
 
+#include "base/plot_state.h"
+#include "plot/observer_highlight.h"
+#include "plot/view_options.h"
 #include "startup/command_line.h"
 #include "window/platform.h"
 
@@ -14,7 +17,25 @@ struct StatusTitle {
 
 StatusTitle status;
 
+void ShowUsualTitle() {
+    const std::string title = UsualTitle();
+    ShowTitle(title.c_str());
+}
+
 }  // namespace
+
+std::string UsualTitle() {
+    const std::vector<std::string>& observers = CurrentViewOptions().observers;
+    if (observers.empty()) return titleText;
+    const int64_t inView = HighlightedInView(plotState, observers, nullptr);
+    return std::string(titleText) + (observers.size() == 1 ? " _ Observer " : " _ Observers ") +
+           ObserverList(observers) + ": " + std::to_string(inView) + (inView == 1 ? " observation" : " observations") +
+           " in view";
+}
+
+void RefreshUsualTitle() {
+    if (!status.statusShown) ShowUsualTitle();
+}
 
 void ShowStatusTitle(const char* text) {
     ShowTitle(text);
@@ -24,7 +45,7 @@ void ShowStatusTitle(const char* text) {
 void RestoreUsualTitle() {
     if (!status.statusShown) return;
     status.statusShown = false;
-    ShowTitle(titleText);
+    ShowUsualTitle();
 }
 
 void ReportSceneHeld(bool whole) {
@@ -34,6 +55,9 @@ void ReportSceneHeld(bool whole) {
     } else if (status.incompleteShown) {
         RestoreUsualTitle();
         status.incompleteShown = false;
+    } else if (!CurrentViewOptions().observers.empty()) {
+        // The count of the highlighted observations follows the view.
+        RefreshUsualTitle();
     }
 }
 

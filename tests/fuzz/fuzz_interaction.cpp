@@ -1,5 +1,5 @@
 // The interaction handler, fed a sequence of mouse (the middle button and the wheel too), key (the
-// arrows, Home, Backspace, J and T among them), tick, resize, minimise, paint and F5 events on a
+// arrows, Home, Backspace, J and T among them, and any typed character but P: O and L too), tick, resize, minimise, paint and F5 events on a
 // loaded real star (two series), or on a star whose first series is empty, each also folded on a
 // period and shown first in its phase view. F5 first puts one of four first files in place (the
 // whole one, one cut to nine observations, one without an observation, none), so that the star
@@ -21,6 +21,7 @@
 // star with it), the platform record and the checking GL's lists. The
 // batched scene is recorded in the draw module, which keeps no copy of it: it is built again from
 // the restored state, as any rebuild builds it.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -43,6 +44,7 @@
 #include "interaction/interaction_events.h"
 #include "interaction/view_commands.h"
 #include "plot/phase_fold.h"
+#include "plot/plot_composition.h"
 #include "plot/pixel_reduction.h"
 #include "plot/scene_rebuild.h"
 #include "plot/view_options.h"
@@ -264,6 +266,17 @@ void Apply(uint8_t op, uint8_t a, uint8_t b) {
     }
 }
 
+// What the legend (L) and the rings of a highlighted observer (O with the readout held) may
+// journal: the legend's box and inside, and a square and a text for each series and the observer;
+// a ring for each mark drawn at most. The overlay's codes in the journal are those of its last
+// drawing, which may have come before the options changed (L and O only ask for a paint): the
+// most of this since the input began is allowed.
+int64_t OverlayBeyondMarks() {
+    const ViewOptions& shown = CurrentViewOptions();
+    const int64_t legend = shown.legend ? 2 + 2 * (plotState.seriesCount + 1) : 0;
+    return legend + (shown.observers.empty() ? 0 : DrawnObservations(plotState));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -271,10 +284,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Restore(Star(data[0]), (data[0] & 4) != 0);
     RequirePlotInvariants();
     int events = 0;
+    int64_t overlayAllowed = OverlayBeyondMarks();
     for (std::size_t i = 1; i + 2 < size && events < MaxEvents; i += 3, ++events) {
         Apply(data[i], data[i + 1], data[i + 2]);
         RequirePlotInvariants();
-        Require(Journal().journalLength <= Journal().sceneJournalLength + 2, "the overlay journals at most the readout's square and one cross");
+        overlayAllowed = std::max(overlayAllowed, OverlayBeyondMarks());
+        Require(Journal().journalLength <= Journal().sceneJournalLength + 2 + overlayAllowed,
+                "the overlay journals at most the readout's square, one cross, the legend and the rings");
         Require(glcheck::AtRest(), "GL is at rest between messages");
     }
     return 0;

@@ -23,6 +23,7 @@
 #include "snapshot/view_range.h"
 #include "startup/startup.h"
 #include "window/backend.h"
+#include "window/status_title.h"
 
 namespace {
 
@@ -210,6 +211,6 @@ int main(int argc, char** argv) {
         return 3;
     }
     std::fprintf(report, "%s: wrote %s (%dx%d): %s; %s\n", ProgramName, request.output.c_str(), width, height,
-                 WindowTitle(), SeriesCounts().c_str());
+                 UsualTitle().c_str(), SeriesCounts().c_str());
     return 0;
 }
