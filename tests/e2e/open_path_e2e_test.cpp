@@ -256,7 +256,7 @@ TEST(ProgramInformation, HelpAndVersionAreWrittenToStandardOutputAndEndWithStatu
     EXPECT_EQ(help.exitStatus, 0);
     EXPECT_EQ(help.out.rfind("usage: " + ProgramName() + " [Filter=BAND] [STAR | FILE] [OPTION...]" + lineEnd, 0), 0u)
         << help.out;
-    for (const char* part : {"Fainter=mark|hide", "STHBW", "dropped onto the window", "F5 "}) {
+    for (const char* part : {"Fainter=mark|hide", "STHBW", "dropped onto the window", "F5 ", "Backspace", "wheel"}) {
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     }
 }
