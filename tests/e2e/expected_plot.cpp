@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <tuple>
 
 #include "data/array_pool.h"
 #include "draw/font_palette.h"
@@ -202,6 +203,18 @@ bool ColourAround(const Picture& image, PixelPoint centre, const Rgb& colour, in
             if (image.Contains(centre.x + dx, centre.y + dy) && Near(image.At(centre.x + dx, centre.y + dy), colour))
                 return true;
     return false;
+}
+
+bool ShowStar(ShownStar& star, const std::string& name, const std::vector<FixtureFile>& files,
+              const std::string& commandLine) {
+    star.run = std::make_unique<ProgramRun>(name, files, commandLine);
+    if (!star.run->WaitForWindow()) return false;
+    star.first = star.run->WaitForPaint("first-paint");
+    star.usualTitle = star.run->Title();
+    std::tie(star.width, star.height) = star.run->ClientSize();
+    LoadStar(star.run->folder(), commandLine);
+    LayOut(star.width, star.height);
+    return true;
 }
 
 }  // namespace e2e

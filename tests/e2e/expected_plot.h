@@ -3,6 +3,7 @@
 // the same client size, so the same PlotState as in the program under test.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,5 +42,17 @@ void LoadStar(const std::string& folder, const std::string& commandLine);
 // The first size of the client area, then any later one, as the window layer handles them; each
 // returns the plot that the program then shows.
 ExpectedPlot LayOut(int width, int height);
+
+// A program run started on a star and shown: its first picture, its usual title and its client
+// size, with the test's own start-up laid out at that size.
+struct ShownStar {
+    std::unique_ptr<ProgramRun> run;
+    Picture first;
+    std::string usualTitle;
+    int width = 0, height = 0;
+};
+// False when no window came.
+bool ShowStar(ShownStar& star, const std::string& name, const std::vector<FixtureFile>& files,
+              const std::string& commandLine);
 
 }  // namespace e2e

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -106,23 +106,15 @@ protected:
     void Open(const std::string& name, const std::vector<e2e::FixtureFile>& files = AlphaOrionis(),
               const std::string& commandLine = CommandLine) {
         commandLine_ = commandLine;
-        run_ = std::make_unique<ProgramRun>("held-" + name, files, commandLine);
-        ASSERT_TRUE(run_->WaitForWindow());
-        shown_ = run_->WaitForPaint("first-paint");
-        usualTitle_ = run_->Title();
-        auto [width, height] = run_->ClientSize();
-        width_ = width;
-        height_ = height;
-        e2e::LoadStar(run_->folder(), commandLine);
-        e2e::LayOut(width, height);
+        ASSERT_TRUE(e2e::ShowStar(star_, "held-" + name, files, commandLine));
         RestoreButtonStateForTests(0);
-        run_->Focus();
+        star_.run->Focus();
     }
 
     bool WaitForTitle(const std::function<bool(const std::string&)>& wanted, double seconds = 30.0) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!wanted(run_->Title()) && std::chrono::steady_clock::now() < end) usleep(50000);
-        return wanted(run_->Title());
+        while (!wanted(star_.run->Title()) && std::chrono::steady_clock::now() < end) usleep(50000);
+        return wanted(star_.run->Title());
     }
     bool WaitForTitle(const std::string& title) {
         return WaitForTitle([&](const std::string& t) { return t == title; });
@@ -131,15 +123,15 @@ protected:
     // C, in the program and in the test's own state: the next colours. Once the picture shows
     // them, the program has taken every input sent before.
     Picture StepColours(const std::string& label) {
-        run_->Type("c");
+        star_.run->Type("c");
         HandleTypedChar('c');
-        shown_ = run_->WaitForChange(shown_, label);
-        return shown_;
+        star_.first = star_.run->WaitForChange(star_.first, label);
+        return star_.first;
     }
 
     void TapF5() {
-        run_->PressKey(XK_F5);
-        run_->ReleaseKey(XK_F5);
+        star_.run->PressKey(XK_F5);
+        star_.run->ReleaseKey(XK_F5);
     }
 
     // How often one F5 opens the first file (once natively; wine may open it more often).
@@ -150,11 +142,8 @@ protected:
         ASSERT_GE(perReading, 1) << "F5 did not read the first file";
     }
 
-    std::unique_ptr<ProgramRun> run_;
-    Picture shown_;
-    std::string usualTitle_;
+    e2e::ShownStar star_;
     std::string commandLine_;
-    int width_ = 0, height_ = 0;
 };
 
 // --- F5 ------------------------------------------------------------------------------------------
@@ -163,29 +152,29 @@ protected:
 // as it repeats any held key. Each F5 would read the whole star again; the repeats are ignored.
 TEST_F(HeldInput, F5HeldDownReadsTheStarOnce) {
     ASSERT_NO_FATAL_FAILURE(Open("f5-held"));
-    FileOpenings openings(run_->folder(), "alfOri_1");
+    FileOpenings openings(star_.run->folder(), "alfOri_1");
     int perReading = 0;
     ASSERT_NO_FATAL_FAILURE(CountOneReading(openings, perReading));
 
-    run_->PressKey(XK_F5);
+    star_.run->PressKey(XK_F5);
     usleep(1500000);
-    run_->ReleaseKey(XK_F5);
+    star_.run->ReleaseKey(XK_F5);
     StepColours("after-f5-held");
     EXPECT_EQ(openings.Take(), perReading) << "the star was read more than once for one held F5";
-    EXPECT_EQ(run_->Title(), usualTitle_);
+    EXPECT_EQ(star_.run->Title(), star_.usualTitle);
 }
 
 // Four presses of F5 that wait together in the queue while the program is busy (here: stopped)
 // read the star twice at most: the first, and one more for the presses that waited behind it.
 TEST_F(HeldInput, F5PressesQueuedBehindAReloadGiveOneMoreAtMost) {
     ASSERT_NO_FATAL_FAILURE(Open("f5-queued"));
-    FileOpenings openings(run_->folder(), "alfOri_1");
+    FileOpenings openings(star_.run->folder(), "alfOri_1");
     int perReading = 0;
     ASSERT_NO_FATAL_FAILURE(CountOneReading(openings, perReading));
 
-    run_->Suspend();
+    star_.run->Suspend();
     for (int press = 0; press < 4; ++press) TapF5();
-    run_->Resume();
+    star_.run->Resume();
     StepColours("after-queued-f5");
     EXPECT_EQ(openings.Take(), 2 * perReading) << "the queued presses did not collapse into one more reading";
 
@@ -213,13 +202,13 @@ TEST_F(HeldInput, F5WithTheReadoutHeldOnAShorterFirstFileReadsOffTheStarAsReadAg
     ASSERT_NO_FATAL_FAILURE(Open("readout-f5", {{"Long_1", generated.string()}}, "Filter=V Long"));
     fs::remove(generated);
     const PixelPoint last = Shown(plotState.pointCount - 1);
-    run_->MovePointer(std::min(last.x, width_ - 1), std::min(last.y, height_ - 1));
-    run_->PressButton(MiddleButton);
+    star_.run->MovePointer(std::min(last.x, star_.width - 1), std::min(last.y, star_.height - 1));
+    star_.run->PressButton(MiddleButton);
     ASSERT_TRUE(WaitForTitle([](const std::string& t) { return t.rfind("Long, series 1: ", 0) == 0; }))
-        << run_->Title();
+        << star_.run->Title();
 
     {
-        const fs::path file = fs::path(run_->folder()) / "Long_1";
+        const fs::path file = fs::path(star_.run->folder()) / "Long_1";
         std::ifstream in(file);
         std::string header, lines, line;
         std::getline(in, header);
@@ -227,20 +216,20 @@ TEST_F(HeldInput, F5WithTheReadoutHeldOnAShorterFirstFileReadsOffTheStarAsReadAg
         in.close();
         std::ofstream(file, std::ios::binary | std::ios::trunc) << header << "\n" << lines;
     }
-    run_->PressKey(XK_F5);
-    run_->ReleaseKey(XK_F5);
+    star_.run->PressKey(XK_F5);
+    star_.run->ReleaseKey(XK_F5);
     // The ten lie at the left end of the view kept; the last of them is the nearest to the pointer.
-    e2e::LoadStar(run_->folder(), commandLine_);
+    e2e::LoadStar(star_.run->folder(), commandLine_);
     ASSERT_EQ(plotState.pointCount, 10);
     char expected[400];
     FormatReadout(plotState, PoolDouble(plotState.timeBase), PoolDouble(plotState.magnitudeBase), ObservationHit{1, 9},
                   expected, sizeof expected);
-    EXPECT_TRUE(WaitForTitle(expected)) << "title: " << run_->Title();
-    ASSERT_TRUE(run_->Running()) << "the program ended at F5";
+    EXPECT_TRUE(WaitForTitle(expected)) << "title: " << star_.run->Title();
+    ASSERT_TRUE(star_.run->Running()) << "the program ended at F5";
 
-    run_->ReleaseButton(MiddleButton);
-    EXPECT_TRUE(WaitForTitle(usualTitle_)) << "title: " << run_->Title();
-    EXPECT_TRUE(run_->Running());
+    star_.run->ReleaseButton(MiddleButton);
+    EXPECT_TRUE(WaitForTitle(star_.usualTitle)) << "title: " << star_.run->Title();
+    EXPECT_TRUE(star_.run->Running());
 }
 
 // --- buttons let go outside the window ------------------------------------------------------------
@@ -250,22 +239,22 @@ TEST_F(HeldInput, F5WithTheReadoutHeldOnAShorterFirstFileReadsOffTheStarAsReadAg
 // the last point inside would have. The moves after it pan nothing.
 TEST_F(HeldInput, ADragLetGoOutsideTheWindowEndsAtTheLastPointInside) {
     ASSERT_NO_FATAL_FAILURE(Open("drag-outside"));
-    const int x0 = width_ / 2, y0 = height_ / 2, dx = 60, dy = 40;
-    run_->MovePointer(x0, y0);
-    run_->PressButton(RightButton);
+    const int x0 = star_.width / 2, y0 = star_.height / 2, dx = 60, dy = 40;
+    star_.run->MovePointer(x0, y0);
+    star_.run->PressButton(RightButton);
     HandleButton(ButtonRightDown, x0, y0);
     for (int step = 1; step <= 4; ++step) {
-        run_->MovePointer(x0 + dx * step / 4, y0 + dy * step / 4);
+        star_.run->MovePointer(x0 + dx * step / 4, y0 + dy * step / 4);
         HandlePointerMove(x0 + dx * step / 4, y0 + dy * step / 4);
     }
     // As a person sees the drag before leaving the window: the last move inside has been taken.
-    shown_ = run_->WaitForChange(shown_, "dragging");
-    run_->MovePointer(width_ + 100, y0 + dy);
-    run_->ReleaseButton(RightButton);
+    star_.first = star_.run->WaitForChange(star_.first, "dragging");
+    star_.run->MovePointer(star_.width + 100, y0 + dy);
+    star_.run->ReleaseButton(RightButton);
     HandleButton(ButtonRightUp, x0 + dx, y0 + dy);
 
-    run_->MovePointer(x0 - 150, y0 - 100);
-    run_->MovePointer(x0 - 120, y0 + 90);
+    star_.run->MovePointer(x0 - 150, y0 - 100);
+    star_.run->MovePointer(x0 - 120, y0 + 90);
     const Picture after = StepColours("after-drag-outside");
     EXPECT_GE(ShareDrawnWhereExpected(after), 0.9) << "the curve is not where the drag, ended inside, put it";
 }
@@ -274,15 +263,15 @@ TEST_F(HeldInput, ADragLetGoOutsideTheWindowEndsAtTheLastPointInside) {
 // is no longer held, takes the mark away and puts the usual title back.
 TEST_F(HeldInput, TheMiddleButtonLetGoOutsideTheWindowEndsTheReadout) {
     ASSERT_NO_FATAL_FAILURE(Open("middle-outside"));
-    run_->MovePointer(width_ / 2, height_ / 2);
-    run_->PressButton(MiddleButton);
+    star_.run->MovePointer(star_.width / 2, star_.height / 2);
+    star_.run->PressButton(MiddleButton);
     ASSERT_TRUE(WaitForTitle([](const std::string& t) { return t.rfind("alfOri, series ", 0) == 0; }))
-        << run_->Title();
-    run_->MovePointer(width_ + 100, height_ / 2);
-    run_->ReleaseButton(MiddleButton);
-    run_->MovePointer(width_ / 3, height_ / 3);
-    EXPECT_TRUE(WaitForTitle(usualTitle_)) << "title: " << run_->Title();
-    EXPECT_TRUE(run_->WaitForPaint("after-middle-outside") == shown_) << "the mark is still drawn";
+        << star_.run->Title();
+    star_.run->MovePointer(star_.width + 100, star_.height / 2);
+    star_.run->ReleaseButton(MiddleButton);
+    star_.run->MovePointer(star_.width / 3, star_.height / 3);
+    EXPECT_TRUE(WaitForTitle(star_.usualTitle)) << "title: " << star_.run->Title();
+    EXPECT_TRUE(star_.run->WaitForPaint("after-middle-outside") == star_.first) << "the mark is still drawn";
 }
 
 }  // namespace

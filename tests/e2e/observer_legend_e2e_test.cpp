@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,15 +34,7 @@ protected:
     void Open(const std::string& name, const std::string& commandLine) {
         std::vector<e2e::FixtureFile> fixtures;
         for (const char* file : {"alfOri_1", "alfOri_2"}) fixtures.push_back({file, e2e::DataFolder() + "/" + file});
-        run_ = std::make_unique<ProgramRun>("observer-" + name, fixtures, commandLine);
-        ASSERT_TRUE(run_->WaitForWindow());
-        first_ = run_->WaitForPaint("first-paint");
-        usualTitle_ = run_->Title();
-        auto [width, height] = run_->ClientSize();
-        width_ = width;
-        height_ = height;
-        e2e::LoadStar(run_->folder(), commandLine);
-        e2e::LayOut(width, height);
+        ASSERT_TRUE(e2e::ShowStar(star_, "observer-" + name, fixtures, commandLine));
     }
 
     // Where the test's own copy of the program state draws the observations of `observer`, and of
@@ -59,7 +50,7 @@ protected:
             if (marks[j].observer == 0 || observer != ObserverText(marks[j].observer)) continue;
             const ScreenPoint at = ScreenPosition(plotState, times[j], magnitudes[j]);
             positions.push_back(at);
-            if (at.x >= 0 && at.x < width_ && at.y >= 0 && at.y < height_) ++inView;
+            if (at.x >= 0 && at.x < star_.width && at.y >= 0 && at.y < star_.height) ++inView;
         }
         return positions;
     }
@@ -67,7 +58,7 @@ protected:
     std::string HighlightTitle(const std::string& observer) const {
         int inView = 0;
         PositionsOf(observer, inView);
-        return usualTitle_ + " _ Observer " + observer + ": " + std::to_string(inView) +
+        return star_.usualTitle + " _ Observer " + observer + ": " + std::to_string(inView) +
                (inView == 1 ? " observation" : " observations") + " in view";
     }
 
@@ -77,16 +68,13 @@ protected:
         int inView = 0;
         for (const ScreenPoint& at : PositionsOf(observer, inView)) {
             const PixelPoint corner{static_cast<int>(std::floor(at.x)) + 5, static_cast<int>(std::floor(at.y))};
-            if (corner.x < 2 || corner.x >= width_ - 2 || corner.y < 2 || corner.y >= height_ - 2) continue;
+            if (corner.x < 2 || corner.x >= star_.width - 2 || corner.y < 2 || corner.y >= star_.height - 2) continue;
             EXPECT_TRUE(e2e::ColourAround(picture, corner, white, 1)) << "no ring at " << at.x << "," << at.y;
         }
         EXPECT_GT(inView, 0) << "no observation of " << observer << " in view";
     }
 
-    std::unique_ptr<ProgramRun> run_;
-    Picture first_;
-    std::string usualTitle_;
-    int width_ = 0, height_ = 0;
+    e2e::ShownStar star_;
 };
 
 TEST_F(HighlightedStar, OWithTheReadoutHeldHighlightsItsObserverAndOAloneClears) {
@@ -98,47 +86,47 @@ TEST_F(HighlightedStar, OWithTheReadoutHeldHighlightsItsObserverAndOAloneClears)
     ASSERT_GE(index, 0);
     const ScreenPoint at = ScreenPosition(plotState, times[index], PoolDouble(plotState.magnitudeBase)[index]);
 
-    run_->Focus();
-    run_->MovePointer(static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.y)));
-    run_->PressButton(MiddleButton);
+    star_.run->Focus();
+    star_.run->MovePointer(static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.y)));
+    star_.run->PressButton(MiddleButton);
     const std::string readout = std::string(", observer ") + ReadObserver + ",";
-    EXPECT_NE(run_->WaitForTitleWhere([&](const std::string& t) { return t.find(readout) != std::string::npos; })
+    EXPECT_NE(star_.run->WaitForTitleWhere([&](const std::string& t) { return t.find(readout) != std::string::npos; })
                   .find(readout),
               std::string::npos);
-    run_->Type("o");
-    run_->ReleaseButton(MiddleButton);
+    star_.run->Type("o");
+    star_.run->ReleaseButton(MiddleButton);
     const std::string highlighted = HighlightTitle(ReadObserver);
-    EXPECT_EQ(run_->WaitForTitle(highlighted), highlighted);
-    const Picture ringed = run_->WaitForChange(first_, "ringed");
+    EXPECT_EQ(star_.run->WaitForTitle(highlighted), highlighted);
+    const Picture ringed = star_.run->WaitForChange(star_.first, "ringed");
     ExpectRings(ringed, ReadObserver);
 
-    run_->Type("o");
-    EXPECT_EQ(run_->WaitForTitle(usualTitle_), usualTitle_);
-    const Picture cleared = run_->WaitForChange(ringed, "cleared");
-    EXPECT_TRUE(cleared == first_) << "O without the readout did not give the first picture back";
+    star_.run->Type("o");
+    EXPECT_EQ(star_.run->WaitForTitle(star_.usualTitle), star_.usualTitle);
+    const Picture cleared = star_.run->WaitForChange(ringed, "cleared");
+    EXPECT_TRUE(cleared == star_.first) << "O without the readout did not give the first picture back";
 }
 
 TEST_F(HighlightedStar, ObserverOnTheCommandLineHighlightsFromTheFirstPicture) {
     ASSERT_NO_FATAL_FAILURE(Open("option", std::string(CommandLine) + " Observer=" + ReadObserver));
     const std::string suffix = " _ Observer " + std::string(ReadObserver) + ": ";
-    const std::size_t at = usualTitle_.find(suffix);
-    ASSERT_NE(at, std::string::npos) << usualTitle_;
+    const std::size_t at = star_.usualTitle.find(suffix);
+    ASSERT_NE(at, std::string::npos) << star_.usualTitle;
     // The title the same star shows without the option, then the highlight.
-    usualTitle_.erase(at);
-    EXPECT_EQ(run_->Title(), HighlightTitle(ReadObserver));
-    ExpectRings(first_, ReadObserver);
+    star_.usualTitle.erase(at);
+    EXPECT_EQ(star_.run->Title(), HighlightTitle(ReadObserver));
+    ExpectRings(star_.first, ReadObserver);
 }
 
 TEST_F(HighlightedStar, LShowsTheLegendAndLAgainGivesTheFirstPictureBack) {
     ASSERT_NO_FATAL_FAILURE(Open("legend", CommandLine));
-    run_->Focus();
-    run_->Type("l");
-    const Picture legend = run_->WaitForChange(first_, "legend");
-    EXPECT_GT(DifferingPixels(legend, first_), 0);
-    run_->Type("l");
-    const Picture again = run_->WaitForChange(legend, "legend-again");
-    EXPECT_TRUE(again == first_) << "L twice did not give the first picture back";
-    EXPECT_EQ(run_->Title(), usualTitle_);
+    star_.run->Focus();
+    star_.run->Type("l");
+    const Picture legend = star_.run->WaitForChange(star_.first, "legend");
+    EXPECT_GT(DifferingPixels(legend, star_.first), 0);
+    star_.run->Type("l");
+    const Picture again = star_.run->WaitForChange(legend, "legend-again");
+    EXPECT_TRUE(again == star_.first) << "L twice did not give the first picture back";
+    EXPECT_EQ(star_.run->Title(), star_.usualTitle);
 }
 
 }  // namespace
