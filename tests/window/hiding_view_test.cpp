@@ -58,12 +58,7 @@ protected:
         WriteFile(1, Lines(hidden, false));
         ResetProgramForTests();
         StartFromCommandLine();
-        plotState.targetTimeMin = range.left;
-        plotState.targetTimeMax = range.right;
-        plotState.targetMagMin = range.bottom;
-        plotState.targetMagMax = range.top;
-        plotState.rangeMode = 1;
-        RefreshScene(plotState);
+        ShowDataRange(plotState, range);
         return glrec::Flatten(SceneList);
     }
 };
