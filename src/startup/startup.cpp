@@ -154,38 +154,36 @@ void ComposeTitle(const PlotState& state, const ParseOutcome& outcome, int32_t l
     }
 }
 
-void StartProgram(char* commandLine) {
-    started.commandLine = commandLine;
-    started.title = titleText;
-    started.droppedPath.clear();
-    ViewOptions options;
-    LoadStar(plotState, started.commandLine, options, nullptr);
-    SetViewOptions(options);
+namespace {
+
+// The fold on the period given, and with a period the phase view as the first picture; after the
+// star's observations are in, since the default epoch is one of their times.
+void FoldFirstView(const ViewOptions& options) {
     FoldAsStarted(plotState, options);
-    // With a period the first picture is the phase view.
     ShowPhaseView(true);
 }
 
-void StartProgramReadingBeside(char* commandLine) {
+void StartWith(char* commandLine, Reading reading) {
     started.commandLine = commandLine;
     started.title = titleText;
     started.droppedPath.clear();
     ViewOptions options;
-    LoadStar(plotState, started.commandLine, options, nullptr, Reading::BesideTheWindow);
+    LoadStar(plotState, started.commandLine, options, nullptr, reading);
     SetViewOptions(options);
-    // A refused command line reads nothing: there is nothing to fold.
-    if (ReadingStar()) return;
-    FoldAsStarted(plotState, options);
-    ShowPhaseView(true);
+    // Files read beside the window are folded when they are taken.
+    if (!ReadingStar()) FoldFirstView(options);
 }
+
+}  // namespace
+
+void StartProgram(char* commandLine) { StartWith(commandLine, Reading::AtOnce); }
+
+void StartProgramReadingBeside(char* commandLine) { StartWith(commandLine, Reading::BesideTheWindow); }
 
 bool TakeLoadedStar() {
     if (!ReadingStar()) return false;
     const int32_t loaded = TakeReadStar(plotState);
-    // The default epoch is the time of an observation read; with a period the first picture is
-    // the phase view.
-    FoldAsStarted(plotState, CurrentViewOptions());
-    ShowPhaseView(true);
+    FoldFirstView(CurrentViewOptions());
     // The first file came or went while it was read: the title is that of the load.
     if ((loaded != 0) == started.firstFileOpens) return false;
     std::snprintf(titleText, TitleTextSize, "%s", started.starName.c_str());
