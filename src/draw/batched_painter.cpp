@@ -8,14 +8,12 @@
 
 namespace {
 
-// Vertices drawn between two waits for the driver.
-constexpr std::size_t FinishEvery = DrawChunkVertices;
-
 struct BatchedPainter {
     // Vertices gathered for one glDrawArrays.
     std::vector<Vertex> drawBuffer;
-    // Vertices drawn since the last wait for the driver.
+    // Vertices drawn since the last wait for the driver, and how many may be drawn between two.
     std::size_t drawnSinceFinish = 0;
+    std::size_t finishEvery = DrawChunkVertices;
 };
 
 BatchedPainter painter;
@@ -60,10 +58,10 @@ void FlushDraw(GLenum mode) {
     // Mesa's software rasteriser keeps every triangle and segment it was given, binned by screen
     // tile, until it has drawn them, and it takes further draws while it draws: about a hundred
     // bytes a vertex, which for a scene of 100,000 joins outweighs the observations and the scene
-    // together. Waiting for it after each draw keeps what it holds to about two megabytes (a flush
-    // instead holds as much as no wait); the pixels are the same.
+    // together. Waiting for it every `finishEvery` vertices keeps what it holds to about two
+    // megabytes at most (a flush instead holds as much as no wait); the pixels are the same.
     painter.drawnSinceFinish += buffer.size();
-    if (painter.drawnSinceFinish >= FinishEvery) {
+    if (painter.drawnSinceFinish >= painter.finishEvery) {
         glFinish();
         painter.drawnSinceFinish = 0;
     }
@@ -160,10 +158,20 @@ void DrawPart(const SceneRecord& record, const ScenePart& part, const SeenBox& s
     }
 }
 
+// What the rasteriser holds lasts until a wait. A large scene waits every DrawChunkVertices, which
+// keeps the rasteriser's threads busy; a small one waits at least every sixteenth of its vertices,
+// so that what the rasteriser holds for it stays in proportion to the scene (for ten thousand
+// observations over a megabyte less, and a first frame as fast).
+std::size_t FinishInterval(const SceneRecord& record) {
+    const std::size_t vertices = record.segments.Size() + record.quads.Size() * 3 / 2 + record.chains.Size() * 2;
+    return std::clamp(vertices / 16, DrawChunkVertices / 8, DrawChunkVertices);
+}
+
 }  // namespace
 
 void PaintBatched(const SceneRecord& record, const UnitRect& shown, const Viewport& viewport) {
     const SeenBox seen = SeenFrom(shown, viewport);
+    painter.finishEvery = FinishInterval(record);
     if (painter.drawBuffer.capacity() < DrawChunkVertices + 6) painter.drawBuffer.reserve(DrawChunkVertices + 6);
     glEnableClientState(GL_VERTEX_ARRAY);
     for (const ScenePart& part : record.parts) {

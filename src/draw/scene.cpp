@@ -29,6 +29,7 @@ void SkipRepeatedStateCalls(bool skip) { scene.skipRepeated = skip; }
 void OpenSceneList() {
     DeleteSceneList();
     ClearRecord(scene.record);
+    scene.record.keepsOrder = scene.painter == ScenePainter::Literal;
     StartJournal();
     scene.open = true;
 }

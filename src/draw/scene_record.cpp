@@ -91,8 +91,12 @@ std::ptrdiff_t PartFor(SceneRecord& record, PartKind kind) {
     return index;
 }
 
+// Room to note one more primitive in the order, where the record keeps it.
+bool RoomInOrder(SceneRecord& record) { return !record.keepsOrder || MakeRoom(record, record.order, 1); }
+
 // The primitive just stored in `part`, in the order of all primitives.
 void NoteInOrder(SceneRecord& record, std::ptrdiff_t part) {
+    if (!record.keepsOrder) return;
     const auto index = static_cast<uint32_t>(part);
     if (!record.order.empty() && record.order.back().part == index) {
         ++record.order.back().count;
@@ -112,7 +116,7 @@ bool AppendTo(SceneRecord& record, PartKind kind, const Vertex* points, std::siz
 
 // Stores `count` vertices as one primitive of `kind`.
 void RecordVertices(SceneRecord& record, PartKind kind, const Vertex* points, std::size_t count) {
-    if (!MakeRoom(record, record.order, 1)) return;
+    if (!RoomInOrder(record)) return;
     const std::ptrdiff_t part = PartFor(record, kind);
     if (part < 0) return;
     if (!AppendTo(record, kind, points, count)) {
@@ -130,7 +134,7 @@ void RecordSegment(SceneRecord& record, const Vertex* points) {
         RecordVertices(record, PartKind::Segments, points, 2);
         return;
     }
-    if (!MakeRoom(record, record.order, 1)) return;
+    if (!RoomInOrder(record)) return;
     const std::ptrdiff_t part = PartFor(record, PartKind::Chain);
     if (part < 0) return;
     ScenePart& chain = record.parts[part];
@@ -204,7 +208,7 @@ void RecordCrosses(SceneRecord& record, const Vertex* arms, int32_t armVertices,
 void RecordText(SceneRecord& record, const SceneText& text, const KnownState& drawn) {
     Learner learner{record};
     TextStateCalls(drawn, text.listBase, learner);
-    if (!record.incomplete && MakeRoom(record, record.order, 1) && MakeRoom(record, record.texts, 1)) {
+    if (!record.incomplete && RoomInOrder(record) && MakeRoom(record, record.texts, 1)) {
         const std::ptrdiff_t part = PartFor(record, PartKind::Text);
         if (part >= 0) {
             record.texts.push_back(text);

@@ -67,6 +67,9 @@ private:
 
 struct SceneRecord {
     std::vector<ScenePart> parts;
+    // Only the literal painter replays the primitives in their order; a record drawn in batches
+    // leaves it out (where observations alternate between quads and a chain, a run a primitive).
+    bool keepsOrder = true;
     std::vector<PrimitiveRun> order;
     // Each kind of part keeps its vertices apart, so that a group's segments stay consecutive while
     // its quads come between them. Chains one after the other, each opened by a chain start and then
