@@ -277,6 +277,9 @@ void DrawFoldedSeries(PlotState& state, const double* times, const double* magni
     const UnitRect window = state.unitWindow;
     const DrawStyle style = state.drawStyle;
     const MarkedLooks looks = MarkedLooksOf(state, first, last);
+    // Each mark is one primitive, and its bar another: those the view leaves out are journalled
+    // together at the end, as the runs do.
+    int64_t primitives = 0;
     StartReduction(reduction, view.reducedFor);
     for (int32_t j = first; j < last; ++j) {
         const double phase = FoldedPhase(PhaseOf(fold, times[j]));
@@ -285,8 +288,10 @@ void DrawFoldedSeries(PlotState& state, const double* times, const double* magni
         vertices[1] = VertexAt(phaseMapping(phase + 1.0), y);
         DrawFoldedObservation(reduction, looks, j, vertices[0], magnitudeMapping, window, magnitudes[j], style);
         DrawFoldedObservation(reduction, looks, j, vertices[1], magnitudeMapping, window, magnitudes[j], style);
+        primitives += looks.Bar(j) ? 4 : 2;
     }
-    FinishReduction(reduction);
+    const int64_t drawn = FinishReduction(reduction);
+    JournalLeftOutLines(static_cast<int32_t>(primitives - drawn));
 }
 
 void DrawSeries(PlotState& state, const double* times, const double* magnitudes, Vertex* vertices,

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "draw/journal.h"
 #include "draw/scene.h"
 #include "pixels/offscreen.h"
 #include "pixels/typed_keys.h"
@@ -122,31 +123,42 @@ protected:
         fs::remove_all(folder, ignored);
     }
 
-    std::vector<Picture> Pictures(bool batched) {
+    // The pictures of the first view and two zooms, and the scene's journal at each.
+    struct Views {
+        std::vector<Picture> pictures;
+        std::vector<int32_t> journals;
+    };
+
+    Views Pictures(bool batched) {
         ResetProgramForTests();
         ReduceScenesAboveForTests(ReducedBeyond);
         UseScenePainter(batched ? ScenePainter::Batched : ScenePainter::Literal);
         std::string commandLine = (folder / "star").string() + GetParam().after;
         StartProgram(commandLine.data());
-        std::vector<Picture> pictures;
+        Views views;
         HandleCreate();
         HandleSize(false, Width, Height);
         EXPECT_GT(DrawnObservations(plotState), ReducedBeyond);
         for (const char* keys : {"", "ZZZ", "ZZZZZZZZ"}) {
             TypeKeys(keys);
             PaintWindow();
-            pictures.push_back(ReadOffscreenPixels());
+            views.pictures.push_back(ReadOffscreenPixels());
+            views.journals.push_back(Journal().sceneJournalLength);
         }
-        return pictures;
+        return views;
     }
 };
 
 TEST_P(PixelReduction, DrawsTheLiteralPicture) {
-    const std::vector<Picture> literal = Pictures(false);
-    const std::vector<Picture> reduced = Pictures(true);
+    const Views literalViews = Pictures(false);
+    const Views reducedViews = Pictures(true);
+    const std::vector<Picture>& literal = literalViews.pictures;
+    const std::vector<Picture>& reduced = reducedViews.pictures;
     ASSERT_EQ(literal.size(), reduced.size());
     for (std::size_t i = 0; i < literal.size(); ++i) {
         SCOPED_TRACE("view " + std::to_string(i));
+        // What the reduction leaves out is journalled as the whole scene would have journalled it.
+        EXPECT_EQ(reducedViews.journals[i], literalViews.journals[i]);
         const int differing = DifferingPixels(literal[i], reduced[i]);
         EXPECT_EQ(differing, 0);
         if (differing != 0) {
