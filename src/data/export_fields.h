@@ -43,5 +43,3 @@ struct ExportFieldScan {
 
 // Reads the next piece of the line (its line end, if any, is no part of a field).
 void ScanExportFields(ExportFieldScan& scan, std::string_view piece);
-// Whether the line had field `number` at all (an empty field counts), once every piece is read.
-inline bool HasField(const ExportFieldScan& scan, int32_t number) { return scan.field >= number; }

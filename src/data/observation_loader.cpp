@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "data/array_pool.h"
 #include "data/export_fields.h"
@@ -39,7 +40,7 @@ struct FileReading {
     const BandChoice* band = nullptr;
     std::vector<BandChoice> furtherBands;
     std::vector<std::vector<StoredObservation>> furtherObservations;
-    double timeShift = 0.0;
+    double timeShift = StoredTimeShift();
 };
 
 // An observation line whose first piece has been read: where it goes, and the fields kept beside
@@ -56,11 +57,16 @@ struct PendingLine {
 // band given many times over can repeat a large file's lines that often).
 constexpr int32_t MostObservations = INT32_MAX - 64;
 
+// Room for `count` observations in the three columns, which may move.
+void RequestColumns(PlotState& state, int32_t count) {
+    state.timeBase = RequestArray(count, ObservationColumns, state.magnitudeBase);
+    state.marksBase = PoolColumn(ObservationColumns, 2);
+}
+
 // Appends an observation to the columns; `observations` is the running total of the whole load.
 void AppendToColumns(PlotState& state, const StoredObservation& observation, int32_t& observations) {
     if (observations >= MostObservations) return;
-    state.timeBase = RequestArray(observations + 5, ObservationColumns, state.magnitudeBase);
-    state.marksBase = PoolColumn(ObservationColumns, 2);
+    RequestColumns(state, observations + 5);
     *PoolDouble(state.timeBase + observations) = observation.time;
     *PoolDouble(state.magnitudeBase + observations) = observation.magnitude;
     *PoolMarks(state.marksBase + observations) = observation.marks;
@@ -143,8 +149,7 @@ constexpr int64_t MostReserved = (int64_t{64} << 20) / (3 * 8);
 void ReserveForFile(PlotState& state, int32_t observations) {
     const int64_t room = observations + 5 + std::min(ChannelFileBytes() / ExportLineBytes, MostReserved);
     if (room > INT32_MAX / 2 || room <= PoolCapacity(ObservationColumns)) return;
-    state.timeBase = RequestArray(static_cast<int32_t>(room), ObservationColumns, state.magnitudeBase);
-    state.marksBase = PoolColumn(ObservationColumns, 2);
+    RequestColumns(state, static_cast<int32_t>(room));
 }
 
 // Ends series `series` at the running total, holding `band` of file `file`.
@@ -163,10 +168,8 @@ void AppendFurtherSeries(PlotState& state, const FileReading& reading, int32_t& 
     }
 }
 
-FileReading FirstFileReading(const PlotState& state, const LoadChoices& choices, const BandChoice& firstBand,
-                             double timeShift) {
+FileReading FirstFileReading(const PlotState& state, const LoadChoices& choices, const BandChoice& firstBand) {
     FileReading reading;
-    reading.timeShift = timeShift;
     if (state.bandName[0] != '\0') reading.band = &firstBand;
     for (const std::string& code : choices.furtherBands) reading.furtherBands.push_back(ChooseBand(code.c_str()));
     reading.furtherObservations.resize(reading.furtherBands.size());
@@ -176,17 +179,16 @@ FileReading FirstFileReading(const PlotState& state, const LoadChoices& choices,
 // Reads the file `name` as the next series after the `observations` read so far (the first file's
 // further bands after it); false when it cannot be opened. The whole name is the file's, blanks
 // too: a star's folder may hold one.
-bool ReadFile(PlotState& state, const char* name, int32_t file, const FileReading& reading, int32_t& series,
+bool ReadFile(PlotState& state, const char* name, int32_t file, FileReading reading, int32_t& series,
               int32_t& observations) {
     if (OpenChannelFile(name) != 0) return false;
     ReserveForFile(state, observations);
-    FileReading read = reading;
-    ReadSeries(state, read, observations);
+    ReadSeries(state, reading, observations);
     int32_t unused = 0;
     LineChannel(nullptr, unused, ChannelClose);
     ++series;
-    EndSeries(state, series, file, read.band != nullptr ? read.band->code : "", observations);
-    if (file == 1) AppendFurtherSeries(state, read, series, observations);
+    EndSeries(state, series, file, reading.band != nullptr ? reading.band->code : "", observations);
+    if (file == 1) AppendFurtherSeries(state, reading, series, observations);
     return true;
 }
 
@@ -240,7 +242,6 @@ int32_t LoadObservations(PlotState& state) { return LoadObservations(state, Load
 
 int32_t LoadObservations(PlotState& state, const LoadChoices& choices) {
     StartLoad(state);
-    const double timeShift = StoredTimeShift();
     const BandChoice firstBand = ChooseBand(state.bandName);
     const std::size_t prefixLength = std::strlen(state.filePrefix);
     int32_t observations = 0;
@@ -248,9 +249,8 @@ int32_t LoadObservations(PlotState& state, const LoadChoices& choices) {
     for (int32_t file = 1; series < MaxObservationFiles; ++file) {
         std::snprintf(state.filePrefix + prefixLength, sizeof state.filePrefix - prefixLength, "%d", file);
         // Only the first file is read by band; every further file is read whole.
-        FileReading reading = file == 1 ? FirstFileReading(state, choices, firstBand, timeShift) : FileReading{};
-        reading.timeShift = timeShift;
-        if (!ReadFile(state, state.filePrefix, file, reading, series, observations)) break;
+        FileReading reading = file == 1 ? FirstFileReading(state, choices, firstBand) : FileReading{};
+        if (!ReadFile(state, state.filePrefix, file, std::move(reading), series, observations)) break;
     }
     return FinishLoad(state, series, choices);
 }
@@ -258,11 +258,10 @@ int32_t LoadObservations(PlotState& state, const LoadChoices& choices) {
 int32_t LoadSingleExport(PlotState& state, const char* fileName, const LoadChoices& choices) {
     StartLoad(state);
     loaded.exportReadAlone = fileName;
-    const double timeShift = StoredTimeShift();
     const BandChoice firstBand = ChooseBand(state.bandName);
     int32_t observations = 0;
     int32_t series = 0;
-    ReadFile(state, fileName, 1, FirstFileReading(state, choices, firstBand, timeShift), series, observations);
+    ReadFile(state, fileName, 1, FirstFileReading(state, choices, firstBand), series, observations);
     return FinishLoad(state, series, choices);
 }
 

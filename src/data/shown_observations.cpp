@@ -102,9 +102,8 @@ void ShowLoadedObservations(PlotState& state, HiddenKinds hidden) {
     shown = ShownObservations{};
     if (state.seriesCount == 0) return;
     for (int32_t k = 1; k <= state.seriesCount + 1; ++k) shown.loadedSeriesStart[k] = state.seriesStart[k];
-    LeaveOut(state, hidden);
-    SetFirstSeriesCounts(state);
-    PutFirstSeriesInOrder(state);
+    // Nothing is left out yet: bringing it back moves nothing.
+    ShowObservations(state, hidden);
 }
 
 void ShowObservations(PlotState& state, HiddenKinds hidden) {
