@@ -69,15 +69,9 @@ DrawStyle TextStyle(const PlotState& state, int32_t colour) {
     return style;
 }
 
-// The lower left corner of a pixel's area in PlotUnits, the corner (x, y) of the pixel grid.
-Vertex GridCorner(const PlotState& state, int32_t x, int32_t y) {
-    const UnitRect& p = state.projection;
-    return VertexAt(p.left + x * UnitsPerPixel(state, 0), p.bottom + (state.viewport.height - y) * UnitsPerPixel(state, 1));
-}
-
 void FillBox(const PlotState& state, const PixelBox& box, int32_t colour) {
-    const Vertex corners[4] = {GridCorner(state, box.left, box.bottom), GridCorner(state, box.right, box.bottom),
-                               GridCorner(state, box.right, box.top), GridCorner(state, box.left, box.top)};
+    const Vertex corners[4] = {PixelCorner(state, box.left, box.bottom), PixelCorner(state, box.right, box.bottom),
+                               PixelCorner(state, box.right, box.top), PixelCorner(state, box.left, box.top)};
     FillPolygon(corners, 4, TextStyle(state, colour));
 }
 
@@ -85,7 +79,7 @@ void FillBox(const PlotState& state, const PixelBox& box, int32_t colour) {
 void WriteText(PlotState& state, int32_t left, int32_t baseline, const std::string& text, int32_t colour) {
     const DrawStyle style = TextStyle(state, colour);
     const TextLayout at = UprightTextLayout(Vertex{0.0f, 0.0f}, style, state.aspectRatio);
-    const Vertex corner = GridCorner(state, left, baseline);
+    const Vertex corner = PixelCorner(state, left, baseline);
     const Vertex anchor{corner.x - at.origin.x, corner.y - at.origin.y};
     DrawText(anchor, static_cast<int32_t>(text.size()), text.c_str(), style, state.aspectRatio);
 }

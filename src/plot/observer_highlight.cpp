@@ -52,11 +52,12 @@ bool PixelOfPoint(const PlotState& state, double x, double y, ViewPixel& pixel) 
     return true;
 }
 
-Vertex CentreOfPixel(const PlotState& state, const ViewPixel& pixel) {
+Vertex PixelCorner(const PlotState& state, double x, double y) {
     const UnitRect& p = state.projection;
-    return VertexAt(p.left + (pixel.x + 0.5) * UnitsPerPixel(state, 0),
-                    p.bottom + (state.viewport.height - (pixel.y + 0.5)) * UnitsPerPixel(state, 1));
+    return VertexAt(p.left + x * UnitsPerPixel(state, 0), p.bottom + (state.viewport.height - y) * UnitsPerPixel(state, 1));
 }
+
+Vertex CentreOfPixel(const PlotState& state, const ViewPixel& pixel) { return PixelCorner(state, pixel.x + 0.5, pixel.y + 0.5); }
 
 int64_t HighlightedInView(const PlotState& state, const std::vector<std::string>& observers,
                           std::vector<ViewPixel>* pixels) {
@@ -70,15 +71,19 @@ int64_t HighlightedInView(const PlotState& state, const std::vector<std::string>
     // The marks of an observation come one after the other: it is counted at its first in view.
     int64_t inView = 0;
     int32_t counted = -1;
+    // A pixel is kept once, however many marks fall on it: what is kept is at most the view's pixels.
     std::vector<int64_t> keys;
+    std::vector<char> seen(pixels != nullptr ? static_cast<std::size_t>(state.viewport.width) * state.viewport.height : 0);
     VisitMarksInView(state, theirs, [&](int32_t j, const ViewPixel& pixel) {
         if (j != counted) ++inView;
         counted = j;
-        if (pixels != nullptr) keys.push_back(static_cast<int64_t>(pixel.y) * state.viewport.width + pixel.x);
+        if (pixels == nullptr) return;
+        const int64_t key = static_cast<int64_t>(pixel.y) * state.viewport.width + pixel.x;
+        if (seen[static_cast<std::size_t>(key)] == 0) keys.push_back(key);
+        seen[static_cast<std::size_t>(key)] = 1;
     });
     if (pixels != nullptr) {
         std::sort(keys.begin(), keys.end());
-        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
         pixels->clear();
         for (const int64_t key : keys) {
             pixels->push_back(ViewPixel{static_cast<int32_t>(key % state.viewport.width),

@@ -50,7 +50,9 @@ void VisitMarksInView(const PlotState& state, Wanted wanted, Visit visit) {
         }
     }
 }
-// The centre of a pixel, in PlotUnits through the projection shown.
+// The point (x, y) of the view's pixel grid (x across, y down from the top; whole numbers are the
+// corners of pixels), and the centre of a pixel, in PlotUnits through the projection shown.
+Vertex PixelCorner(const PlotState& state, double x, double y);
 Vertex CentreOfPixel(const PlotState& state, const ViewPixel& pixel);
 // How many PlotUnits a pixel spans across (axis 0) and upwards (axis 1).
 double UnitsPerPixel(const PlotState& state, int axis);
