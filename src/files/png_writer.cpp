@@ -49,9 +49,11 @@ void AppendBigEndian(std::string& out, uint32_t value) {
 
 void AppendChunk(std::string& png, const char* type, const std::string& data) {
     AppendBigEndian(png, static_cast<uint32_t>(data.size()));
-    const std::string typed = type + data;
-    png += typed;
-    AppendBigEndian(png, Crc32(0, reinterpret_cast<const unsigned char*>(typed.data()), typed.size()));
+    png.append(type, 4);
+    png += data;
+    // The check covers the type and the data, continued from one to the other.
+    const uint32_t typeCrc = Crc32(0, reinterpret_cast<const unsigned char*>(type), 4);
+    AppendBigEndian(png, Crc32(typeCrc, reinterpret_cast<const unsigned char*>(data.data()), data.size()));
 }
 
 // The fixed Huffman code of a literal/length symbol (0 to 287), its bits in the order they go out.

@@ -101,15 +101,13 @@ void LoadStar(PlotState& state, const std::string& commandLine, ViewOptions& opt
     choices.hidden = HiddenObservationsOf(shownAs != nullptr ? *shownAs : options);
     if (reading == Reading::AtOnce) {
         const int32_t loaded = LoadFiles(state, star, choices);
-        ComposeTitle(state, outcome, loaded, titleText);
-        started.messageShown = outcome.status != 1 || loaded == 0;
+        started.messageShown = ComposeTitle(state, outcome, loaded, titleText);
         return;
     }
     started.outcome = outcome;
     started.starName = titleText;
     started.firstFileOpens = FirstFileOpens(state, star);
-    ComposeTitle(state, outcome, started.firstFileOpens ? 1 : 0, titleText);
-    started.messageShown = outcome.status != 1 || !started.firstFileOpens;
+    started.messageShown = ComposeTitle(state, outcome, started.firstFileOpens ? 1 : 0, titleText);
     StartReadingStar(state, [star, choices](PlotState& read) { return LoadFiles(read, star, choices); });
 }
 
@@ -132,7 +130,7 @@ void FinishStartup(PlotState& state, const ParseOutcome& outcome, char* title) {
     ComposeTitle(state, outcome, LoadObservations(state), title);
 }
 
-void ComposeTitle(const PlotState& state, const ParseOutcome& outcome, int32_t loaded, char* title) {
+bool ComposeTitle(const PlotState& state, const ParseOutcome& outcome, int32_t loaded, char* title) {
     if (outcome.status == -1) {
         std::snprintf(title, TitleTextSize, "%s", UnlistedBandMessage);
     } else if (outcome.status == 0) {
@@ -152,6 +150,7 @@ void ComposeTitle(const PlotState& state, const ParseOutcome& outcome, int32_t l
             AppendToTitle(title, outcome.bandSlot == 0 ? BandTable.slots[0] : state.bandName);
         }
     }
+    return outcome.status != 1 || loaded == 0;
 }
 
 namespace {
@@ -187,8 +186,7 @@ bool TakeLoadedStar() {
     // The first file came or went while it was read: the title is that of the load.
     if ((loaded != 0) == started.firstFileOpens) return false;
     std::snprintf(titleText, TitleTextSize, "%s", started.starName.c_str());
-    ComposeTitle(plotState, started.outcome, loaded, titleText);
-    started.messageShown = started.outcome.status != 1 || loaded == 0;
+    started.messageShown = ComposeTitle(plotState, started.outcome, loaded, titleText);
     return true;
 }
 

@@ -27,8 +27,9 @@ struct StartedWith {
 // Runs LoadObservations (always, also after a refused command line) and replaces `title`, which
 // holds the star name on entry, with the complete title or one of the three messages.
 void FinishStartup(PlotState& state, const ParseOutcome& outcome, char* title);
-// The title of FinishStartup for what the load gave (`loaded`, as LoadObservations returns it).
-void ComposeTitle(const PlotState& state, const ParseOutcome& outcome, int32_t loaded, char* title);
+// The title of FinishStartup for what the load gave (`loaded`, as LoadObservations returns it);
+// true when it is one of the messages.
+bool ComposeTitle(const PlotState& state, const ParseOutcome& outcome, int32_t loaded, char* title);
 
 // The start-up from the program's command line: parsed, the star found (by its name, or by a path:
 // FindStarPath), the options after the star name or its path taken (CurrentViewOptions), the

@@ -132,7 +132,6 @@ bool ParseArguments(int argc, char** argv, SnapshotRequest& request, std::string
     return true;
 }
 
-// Whether `path` is where standard output goes (/dev/stdout, or the file it was sent to).
 // How many observations each series of the picture holds: "series 1: 11 observations, series 2: 1
 // observation"; a band the first file has no line of shows as a series of 0.
 std::string SeriesCounts() {
@@ -145,6 +144,7 @@ std::string SeriesCounts() {
     return counts.empty() ? "no series" : counts;
 }
 
+// Whether `path` is where standard output goes (/dev/stdout, or the file it was sent to).
 bool IsStandardOutput(const std::string& path) {
     struct stat output {};
     struct stat target {};

@@ -11,12 +11,16 @@ namespace {
 // does when it commits to a view: the target window is the data range of mode 1.
 void ShowChosenRange(const SnapshotView& view) {
     if (!view.chosenTime && !view.chosenMagnitude) return;
-    plotState.targetTimeMin = view.chosenTime ? view.timeFrom : plotState.dataRange.left;
-    plotState.targetTimeMax = view.chosenTime ? view.timeTo : plotState.dataRange.right;
-    plotState.targetMagMin = view.chosenMagnitude ? view.bright : plotState.dataRange.bottom;
-    plotState.targetMagMax = view.chosenMagnitude ? view.faint : plotState.dataRange.top;
-    plotState.rangeMode = 1;
-    RefreshScene(plotState);
+    UnitRect range = plotState.dataRange;
+    if (view.chosenTime) {
+        range.left = view.timeFrom;
+        range.right = view.timeTo;
+    }
+    if (view.chosenMagnitude) {
+        range.bottom = view.bright;
+        range.top = view.faint;
+    }
+    ShowDataRange(plotState, range);
 }
 
 }  // namespace
