@@ -4,6 +4,7 @@
 
 #include "interaction/interaction_events.h"
 #include "interaction/readout.h"
+#include "interaction/view_commands.h"
 #include "plot/plot_mapping.h"
 #include "window/backend.h"
 #include "window/status_title.h"
@@ -109,6 +110,8 @@ void HandleMiddleButton(bool held, unsigned pixelX, unsigned pixelY) {
 
 void HandleFileDrop(const char* path) {
     RestoreUsualTitle();
+    // Another star: the views Backspace and T would go back to are the star's before.
+    ForgetViews();
     OpenDroppedStar(path);
     RefreshReadout(plotState, true);
 }

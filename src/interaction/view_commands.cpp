@@ -170,4 +170,6 @@ void AnimationStep(PlotState& state) {
     ChooseTimerPeriod(state, windowLast == state.pointCount - 1);
 }
 
+void ForgetViews() { commands = ViewCommands{}; }
+
 void ResetViewCommandsForTests() { commands = ViewCommands{}; }

@@ -20,6 +20,8 @@ void ShowPreviousView(PlotState& state);
 // The views Backspace steps back through, each view its own: the time view's and the phase view's.
 const ViewHistory& TimeViewHistory();
 const ViewHistory& PhaseViewHistory();
+// Another star: no view of the star before is remembered, for Backspace or for T.
+void ForgetViews();
 // T: the phase view and the time view in turn, each as T last left it, or its first view the first
 // time it is shown. Nothing changes without a period, or before the first size.
 void SwitchFoldedView(PlotState& state);

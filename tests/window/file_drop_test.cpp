@@ -76,6 +76,9 @@ TEST_F(FileDropTest, OpensTheStarInTheFirstViewOfAFreshStart) {
     const std::vector<glrec::Primitive> dropped = glrec::Flatten(SceneList);
     ASSERT_GT(dropped.size(), 10u);
     ExpectPlotStateInvariants("after the drop");
+    // Nor is there a view of the star before to go back to: the zoom was that star's.
+    HandleKeyDown(KeyBackspace);
+    ExpectSameRange(plotState.dataRange, range);
 
     // The same star started from the command line, in a window of the same size.
     const WindowView view = CurrentView();
