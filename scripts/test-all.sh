@@ -105,6 +105,11 @@ total=$(( $(date +%s) - started ))
 printf '%-14s %-8s %dm %02ds\n' "whole run" "" $((total / 60)) $((total % 60))
 
 if [ ${#failed[@]} -ne 0 ]; then
+  # The failed checks themselves, which a stage's last lines (its ctest summary) do not show.
+  for name in "${failed[@]}"; do
+    grep -h -A8 -e ': Failure$' -e '^\[  FAILED  \]' -e '\*\*\*Timeout' "$logs/${name// /-}.log" 2>/dev/null | head -n 80 |
+      sed "s/^/$name: /"
+  done
   echo "FAILED: ${failed[*]} (logs in $logs)"
   exit 1
 fi
