@@ -233,33 +233,42 @@ void ProgramRun::Save(const Picture& image, const std::string& label) const {
         std::fprintf(stderr, "screenshot %s not saved: %s\n", label.c_str(), reason.c_str());
 }
 
-Picture ProgramRun::WaitForPaint(const std::string& label, double seconds) {
+namespace {
+
+// The X background is black and every paint clears to the plot's background first: a corner still
+// black has not been painted (at the window's first size, or at a new one).
+bool CornersPainted(const Picture& picture) {
     const Rgb black{};
+    return picture.width >= 2 && picture.height >= 2 && !(picture.At(0, 0) == black) &&
+           !(picture.At(picture.width - 1, 0) == black) && !(picture.At(0, picture.height - 1) == black) &&
+           !(picture.At(picture.width - 1, picture.height - 1) == black);
+}
+
+}  // namespace
+
+Picture ProgramRun::WaitForPictureWhere(const std::function<bool(const Picture&)>& wanted, const std::string& label,
+                                        double seconds) {
     Picture previous;
     Picture latest;
     for (auto deadline = After(seconds); Before(deadline); Pause(150)) {
         latest = Screenshot();
-        if (latest.width < 2 || latest.height < 2) continue;
-        bool painted = !(latest.At(0, 0) == black) && !(latest.At(latest.width - 1, 0) == black) &&
-                       !(latest.At(0, latest.height - 1) == black) &&
-                       !(latest.At(latest.width - 1, latest.height - 1) == black);
-        if (painted && latest == previous) break;
+        if (wanted(latest) && latest == previous) break;
         previous = latest;
     }
     Save(latest, label);
     return latest;
 }
 
+Picture ProgramRun::WaitForPaint(const std::string& label, double seconds) {
+    return WaitForPictureWhere(CornersPainted, label, seconds);
+}
+
 Picture ProgramRun::WaitForChange(const Picture& before, const std::string& label, double seconds) {
-    Picture previous;
-    Picture latest;
-    for (auto deadline = After(seconds); Before(deadline); Pause(150)) {
-        latest = Screenshot();
-        if (!(latest == before) && latest == previous) break;
-        previous = latest;
-    }
-    Save(latest, label);
-    return latest;
+    return WaitForPictureWhere([&](const Picture& latest) { return !(latest == before); }, label, seconds);
+}
+
+Picture ProgramRun::WaitForPicture(const Picture& expected, const std::string& label, double seconds) {
+    return WaitForPictureWhere([&](const Picture& latest) { return latest == expected; }, label, seconds);
 }
 
 void ProgramRun::Focus() {
@@ -308,8 +317,10 @@ void ProgramRun::ReleaseButton(unsigned button) {
 bool ProgramRun::Resize(int width, int height, double seconds) {
     XResizeWindow(SharedDisplay(), window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
     XSync(SharedDisplay(), False);
+    // The size first, then the paint at that size: until the program has painted, what a grown
+    // window gained is black and the rest still shows the picture of the size before.
     for (auto deadline = After(seconds); Before(deadline); Pause(50))
-        if (ClientSize() == std::make_pair(width, height)) return true;
+        if (ClientSize() == std::make_pair(width, height) && CornersPainted(Screenshot())) return true;
     return false;
 }
 

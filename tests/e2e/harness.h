@@ -92,6 +92,13 @@ public:
     Picture WaitForPaint(const std::string& label, double seconds = 30.0);
     // Waits until the client area differs from `before` and has settled, as after a key.
     Picture WaitForChange(const Picture& before, const std::string& label, double seconds = 30.0);
+    // Waits until the client area shows `expected`: after a change that the title tells before the
+    // picture does, the picture before it may still be on the screen for a while.
+    Picture WaitForPicture(const Picture& expected, const std::string& label, double seconds = 30.0);
+    // Waits until two screenshots in a row agree and satisfy `wanted`: after input that the program
+    // shows in several pictures (the moves of a drag), the one it shows at the end.
+    Picture WaitForPictureWhere(const std::function<bool(const Picture&)>& wanted, const std::string& label,
+                                double seconds = 30.0);
     Picture Screenshot() const;
     void Save(const Picture& image, const std::string& label) const;
 
@@ -109,7 +116,8 @@ public:
     void ReleaseButton(unsigned button);
 
     // Acts as a window manager would: a new client size, iconify (unmap, WM_STATE Iconic),
-    // restore (WM_STATE Normal, map) and the close button (WM_DELETE_WINDOW).
+    // restore (WM_STATE Normal, map) and the close button (WM_DELETE_WINDOW). Resize returns once
+    // the window has the size and its corners are painted (a grown window: painted at that size).
     bool Resize(int width, int height, double seconds = 10.0);
     void Minimise();
     void Restore();

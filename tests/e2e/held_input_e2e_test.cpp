@@ -247,8 +247,10 @@ TEST_F(HeldInput, ADragLetGoOutsideTheWindowEndsAtTheLastPointInside) {
         star_.run->MovePointer(x0 + dx * step / 4, y0 + dy * step / 4);
         HandlePointerMove(x0 + dx * step / 4, y0 + dy * step / 4);
     }
-    // As a person sees the drag before leaving the window: the last move inside has been taken.
-    star_.first = star_.run->WaitForChange(star_.first, "dragging");
+    // As a person sees the drag before leaving the window: the last move inside has been taken
+    // (the program may show the moves before it one by one).
+    star_.first = star_.run->WaitForPictureWhere(
+        [](const Picture& p) { return ShareDrawnWhereExpected(p) >= 0.9; }, "dragging");
     star_.run->MovePointer(star_.width + 100, y0 + dy);
     star_.run->ReleaseButton(RightButton);
     HandleButton(ButtonRightUp, x0 + dx, y0 + dy);
@@ -271,7 +273,7 @@ TEST_F(HeldInput, TheMiddleButtonLetGoOutsideTheWindowEndsTheReadout) {
     star_.run->ReleaseButton(MiddleButton);
     star_.run->MovePointer(star_.width / 3, star_.height / 3);
     EXPECT_TRUE(WaitForTitle(star_.usualTitle)) << "title: " << star_.run->Title();
-    EXPECT_TRUE(star_.run->WaitForPaint("after-middle-outside") == star_.first) << "the mark is still drawn";
+    EXPECT_TRUE(star_.run->WaitForPicture(star_.first, "after-middle-outside") == star_.first) << "the mark is still drawn";
 }
 
 }  // namespace

@@ -151,9 +151,7 @@ TEST_F(InteractiveStar, KSweepsWithYellowLabelsAndSStopsIt) {
     run_->Save(sweeping, "sweeping");
     EXPECT_GT(CountColour(sweeping, yellow, 0, labelRows), 0) << "the labels did not turn yellow";
     EXPECT_EQ(CountColour(sweeping, white, 0, labelRows), 0) << "white labels while sweeping";
-    usleep(500000);
-    Picture later = run_->Screenshot();
-    run_->Save(later, "sweeping-later");
+    Picture later = run_->WaitForChange(sweeping, "sweeping-later");
     EXPECT_FALSE(later == sweeping) << "the view did not move";
 
     run_->Type("s");
@@ -192,7 +190,9 @@ TEST_F(InteractiveStar, RightDragMovesTheCurveByTheDraggedDistance) {
     const PlotPixel moved = Shown(probe);
     EXPECT_NEAR(moved.x - start.x, dx, 1.5);
     EXPECT_NEAR(moved.y - start.y, dy, 1.5);
-    Picture dragged = run_->WaitForChange(first_, "dragged");
+    // The program may show the moves one by one: the picture where the curve has come to rest.
+    Picture dragged =
+        run_->WaitForPictureWhere([](const Picture& p) { return ShareDrawnWhereExpected(p) >= 0.9; }, "dragged");
     EXPECT_GE(ShareDrawnWhereExpected(dragged), 0.9) << "the curve is not where the drag put it";
 }
 

@@ -102,7 +102,9 @@ TEST_F(HighlightedStar, OWithTheReadoutHeldHighlightsItsObserverAndOAloneClears)
 
     star_.run->Type("o");
     EXPECT_EQ(star_.run->WaitForTitle(star_.usualTitle), star_.usualTitle);
-    const Picture cleared = star_.run->WaitForChange(ringed, "cleared");
+    // `ringed` may be the picture before the release's (the rings with the readout's mark still on
+    // it), taken as the title changed: the wait is for the first picture itself.
+    const Picture cleared = star_.run->WaitForPicture(star_.first, "cleared");
     EXPECT_TRUE(cleared == star_.first) << "O without the readout did not give the first picture back";
 }
 

@@ -201,7 +201,7 @@ TEST_F(FileDrop, OpensTheFirstFileInAFreshViewAndF5ReadsItAgain) {
     ZoomIn();
     // Of two files the first: a star in another folder, found by its second file.
     EXPECT_EQ(Drop({"dropped star/Betelgeuse_2", "alfOri_1"}), "Betelgeuse" + Credits + BandV);
-    EXPECT_TRUE(run_->WaitForPaint("dropped-star") == first_) << "not the first view of the same observations";
+    EXPECT_TRUE(run_->WaitForPicture(first_, "dropped-star") == first_) << "not the first view of the same observations";
 
     ZoomIn();
     run_->Type("p");
@@ -217,7 +217,7 @@ TEST_F(FileDrop, OpensTheFirstFileInAFreshViewAndF5ReadsItAgain) {
 
     // A single export under any name is read alone, with the band of the command line.
     EXPECT_EQ(Drop({"dropped star/aavsodata_5f1c2e.txt"}), "aavsodata_5f1c2e.txt" + Credits + BandV);
-    EXPECT_TRUE(run_->WaitForPaint("dropped-export") == FirstSeriesAlone());
+    EXPECT_TRUE(run_->WaitForPicture(FirstSeriesAlone(), "dropped-export") == FirstSeriesAlone());
 }
 
 TEST_F(FileDrop, AFolderGivesTheMissingFileMessage) {
